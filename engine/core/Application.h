@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// What the game knows of the device and the running application.
+class Application {
+public:
+    static RuntimePlatform platform();
+    static bool isMobilePlatform();
+    static bool isEditor() { return false; }
+    static const std::string& version();
+    static int versionCode();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static const std::filesystem::path& persistentDataPath();
+    static bool isFocused();
+    static bool isPlaying();
+    // Recorded, not opened: there is no browser here.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedUrls();
+    // Asks the runner to stop after this frame; behaviours hear OnApplicationQuit.
+    static void Quit();
+    static bool quitRequested();
+};
+
+class Screen {
+public:
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    static int width();
+    static int height();
+    static void SetResolution(int width, int height);
+    static int sleepTimeout();
+    static void SetSleepTimeout(int value);
+};
+
+}  // namespace engine

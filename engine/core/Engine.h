@@ -1,0 +1,300 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Transform;
+class AsyncOperation;
+class Engine;
+class RoutineScheduler;
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor };
+
+struct EngineConfig {
+    double fixedDeltaTime = 0.02;
+    double maximumDeltaTime = 1.0 / 3.0;
+    // Fixed steps run per frame at most; beyond that physics time falls behind real time.
+    int maxFixedStepsPerFrame = 16;
+    // Frames an asynchronous scene load takes before it completes.
+    int asyncLoadFrames = 3;
+    std::uint32_t randomSeed = 20261227;
+    std::filesystem::path persistentDataPath;
+    RuntimePlatform platform = RuntimePlatform::Android;
+    std::string version = "1.0.0";
+    int versionCode = 1;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    int targetFrameRate = -1;
+};
+
+// A piece of the engine that takes part in the frame (physics, animators, input...).
+// Systems are created on first use with Engine::GetSystem<T>() and live as long as
+// the engine. Within a phase they run by order(), then by creation.
+class EngineSystem {
+public:
+    explicit EngineSystem(Engine& engine) : engine_(engine) {}
+    virtual ~EngineSystem() = default;
+    virtual int order() const { return 0; }
+    // Start of the frame: apply simulated input.
+    virtual void OnFrameStart() {}
+    // After the FixedUpdates of one fixed step: simulate, deliver contacts.
+    virtual void OnFixedStep(float /*dt*/) {}
+    // After the LateUpdates: animators, IK, cameras.
+    virtual void OnAfterLateUpdate() {}
+    // Last thing in the frame, before deferred destroys.
+    virtual void OnEndOfFrame() {}
+
+protected:
+    Engine& engine_;
+};
+
+struct TimeState {
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double realtimeSinceStartup = 0.0;
+    double fixedTime = 0.0;
+    double unscaledFixedTime = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int maxFixedStepsPerFrame = 16;
+    std::int64_t frameCount = 0;
+    std::int64_t fixedStepCount = 0;
+    bool inFixedStep = false;
+    double accumulator = 0.0;
+    double lastClock = 0.0;
+    double startClock = 0.0;
+};
+
+struct ApplicationState {
+    RuntimePlatform platform = RuntimePlatform::Android;
+    std::string version;
+    int versionCode = 1;
+    int targetFrameRate = -1;
+    int sleepTimeout = -2;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::filesystem::path persistentDataPath;
+    std::vector<std::string> openedUrls;
+    bool paused = false;
+    bool focused = true;
+    bool quitRequested = false;
+    bool quitting = false;
+};
+
+// The engine: owns every scene object, runs the frame, keeps time. One at a time;
+// the static facades (Time, SceneManager, Application...) talk to the current one.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {}, std::shared_ptr<Clock> clock = nullptr,
+                    std::shared_ptr<UtcClock> utcClock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // One frame:
+    //   input -> fixed steps (FixedUpdate, physics, contacts, fixed-step waits)
+    //   -> main-thread dispatcher -> Start -> Update -> routines and delayed calls
+    //   -> LateUpdate, animators, cameras -> scene-load completion
+    //   -> end of frame (end-of-frame waits, deferred destroys, frame count).
+    void Step();
+    void RunFrames(int frames);
+    // Steps until `done` holds (checked before each frame); false if it never did.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+    // Application notifications, delivered to every live behaviour.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    // Delivers OnApplicationQuit and marks the run as finished.
+    void Quit();
+
+    Clock& clock() { return *clock_; }
+    UtcClock& utcClock() { return *utcClock_; }
+    TestClock* testClock() { return dynamic_cast<TestClock*>(clock_.get()); }
+    TimeState& time() { return time_; }
+    ApplicationState& application() { return app_; }
+    const EngineConfig& config() const { return config_; }
+    std::mt19937& random() { return random_; }
+
+    template <class T>
+    T& GetSystem() {
+        auto key = std::type_index(typeid(T));
+        auto it = systemsByType_.find(key);
+        if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+        auto system = std::make_unique<T>(*this);
+        T& ref = *system;
+        AddSystem(key, std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Live objects in creation order.
+    std::vector<GameObject*> AllObjects() const;
+    // Live objects by scene (in load order, the kept-across-loads scene last), each
+    // scene's roots in creation order and their descendants depth first.
+    std::vector<GameObject*> ObjectsInSceneOrder() const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Raised before behaviours hear of it; engine services (the preferences store) use these.
+    Event<bool>& applicationPaused() { return applicationPaused_; }
+    Event<bool>& applicationFocused() { return applicationFocused_; }
+    Event<>& applicationQuitting() { return applicationQuitting_; }
+
+    // Builds objects with their hooks held back until the outermost build ends, so a
+    // builder can set fields before Awake runs (scene recipes and prefabs use this).
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(Engine& engine);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+    bool constructing() const { return constructionDepth_ > 0; }
+
+    RoutineScheduler& routineScheduler() { return *routines_; }
+
+    // Deferred and immediate destruction (see engine::Destroy).
+    void RequestDestroy(Object& object, float delaySeconds);
+    void DestroyNow(Object& object);
+
+    // Scene bookkeeping, used by SceneManager.
+    struct SceneRecord {
+        int handle = 0;
+        std::string name;
+        int buildIndex = -1;
+        bool loaded = true;
+    };
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;
+        int framesLeft;
+        int totalFrames;
+    };
+    std::map<int, SceneRecord>& scenes() { return scenes_; }
+    int activeScene() const { return activeScene_; }
+    void SetActiveSceneHandle(int handle) { activeScene_ = handle; }
+    int dontDestroyOnLoadScene() const { return dontDestroyScene_; }
+    int buildingScene() const { return buildingScene_; }
+    int NewSceneRecord(const std::string& name, int buildIndex);
+    std::deque<PendingLoad>& pendingLoads() { return pendingLoads_; }
+    Event<Scene, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+    Event<Scene>& sceneUnloaded() { return sceneUnloaded_; }
+    Event<Scene, Scene>& activeSceneChanged() { return activeSceneChanged_; }
+    int asyncLoadFrames() const { return asyncLoadFrames_; }
+    void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 0 ? 0 : frames; }
+    void UnloadSceneObjects(int sceneHandle);
+    void BuildScene(int sceneHandle, const std::function<void(Scene&)>& recipe);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Component;
+    friend class Transform;
+    friend class Lifecycle;
+    friend class RoutineScheduler;
+    friend class Routine;
+
+    void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+    GameObject& CreateObject(std::string name, std::unique_ptr<Transform> transform);
+    void RegisterBehaviour(Behaviour& b);
+    void UnregisterBehaviour(Behaviour& b);
+    void QueueStart(Behaviour& b);
+    void FlushConstruction();
+
+    void AdvanceTime();
+    void RunFixedSteps();
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunSceneLoads();
+    void RunEndOfFrame();
+    void ProcessDeferredDestroys();
+    void CompactLists();
+    void ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
+
+    EngineConfig config_;
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<UtcClock> utcClock_;
+    TimeState time_;
+    ApplicationState app_;
+    std::mt19937 random_;
+
+    std::map<InstanceId, std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<Handle<Component>> pendingConstruction_;
+    std::vector<Handle<GameObject>> constructingObjects_;
+    int constructionDepth_ = 0;
+
+    struct DeferredDestroy {
+        Handle<Object> target;
+        double dueTime;
+    };
+    std::vector<DeferredDestroy> deferredDestroys_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+
+    std::map<int, SceneRecord> scenes_;
+    int nextSceneHandle_ = 1;
+    int activeScene_ = 0;
+    int dontDestroyScene_ = 0;
+    int buildingScene_ = 0;
+    std::deque<PendingLoad> pendingLoads_;
+    int asyncLoadFrames_ = 3;
+    Event<Scene, LoadSceneMode> sceneLoaded_;
+    Event<Scene> sceneUnloaded_;
+    Event<Scene, Scene> activeSceneChanged_;
+
+    std::shared_ptr<MainThreadDispatcher::Queue> dispatcherQueue_;
+    Event<bool> applicationPaused_;
+    Event<bool> applicationFocused_;
+    Event<> applicationQuitting_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systemsByType_;
+    std::vector<EngineSystem*> systemsInOrder_;
+
+    std::unique_ptr<RoutineScheduler> routines_;
+    bool stepping_ = false;
+};
+
+// Destroys a scene object (with its children) or a component at the end of the frame,
+// or `delaySeconds` of game time later. Safe on null or already destroyed objects.
+void Destroy(Object* object, float delaySeconds = 0.0f);
+// Destroys at once: hooks run inside this call and handles read null on return.
+void DestroyImmediate(Object* object);
+// Keeps a root object (and its children) across single scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A template for objects: a builder that fills a fresh root object. Instantiating
+// runs the builder with every hook held back until it returns; a prefab marked
+// inactive (or one built under an inactive parent) gets its Awake and OnEnable only
+// when it is first activated.
+struct Prefab {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    bool active = true;
+};
+
+GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+
+}  // namespace engine
