@@ -17,6 +17,8 @@ protected:
     EngineTest();
     ~EngineTest() override;
     void SetUp() override { Restart(); }
+    // Shuts the engine down before the test's own members go away.
+    void TearDown() override { engine_.reset(); }
 
     engine::Engine& engine() { return *engine_; }
     engine::TestClock& clock() { return *clock_; }
