@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs every test through CTest.
+# UndefinedBehaviorSanitizer and runs every test through CTest; then builds again
+# under ThreadSanitizer and runs the tests of the layers that cross threads
+# (the SDK stand-ins and the game's backend calls). KORDAVIN_SKIP_TSAN=1 skips that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+jobs=$(nproc)
+
 build=${KORDAVIN_TEST_BUILD:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORDAVIN_WERROR=ON -DKORDAVIN_SANITIZE=ON >/dev/null
-cmake --build "$build"
+cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+if [ "${KORDAVIN_SKIP_TSAN:-0}" != 1 ]; then
+    tsan=${KORDAVIN_TSAN_BUILD:-build/tsan}
+    cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORDAVIN_WERROR=ON -DKORDAVIN_TSAN=ON \
+        -DKORDAVIN_BENCH=OFF >/dev/null
+    cmake --build "$tsan" -j "$jobs"
+    export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+    ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L 'sdk|game'
+fi
