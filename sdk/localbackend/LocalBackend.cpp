@@ -292,19 +292,16 @@ void LocalBackend::Pump(double now) {
     std::vector<Pending> due;
     {
         std::lock_guard lock(mutex_);
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (it->held) {
-                ++it;
-                continue;
-            }
-            if (!it->due) it->due = now + it->delay;
-            if (now >= *it->due) {
-                due.push_back(std::move(*it));
-                it = pending_.erase(it);
+        std::vector<Pending> waiting;
+        for (auto& p : pending_) {
+            if (!p.held && !p.due) p.due = now + p.delay;
+            if (!p.held && now >= *p.due) {
+                due.push_back(std::move(p));
             } else {
-                ++it;
+                waiting.push_back(std::move(p));
             }
         }
+        pending_.swap(waiting);
     }
     // Ended on the worker executor, in the order the calls were made.
     for (auto& p : due) {

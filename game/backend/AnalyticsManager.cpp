@@ -1,0 +1,55 @@
+#include "game/backend/AnalyticsManager.h"
+
+#include "engine/core/StaticReset.h"
+
+namespace {
+std::shared_ptr<AnalyticsManager::Sink> sink;
+std::vector<AnalyticsManager::Entry> recorded;
+
+[[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
+    sink.reset();
+    recorded.clear();
+});
+
+void Record(const char* operation, float value) {
+    AnalyticsManager::Entry e;
+    e.operation = operation;
+    e.value = value;
+    recorded.push_back(std::move(e));
+}
+}  // namespace
+
+void AnalyticsManager::UpdateHardValue(float hardNewValue) {
+    if (sink) return sink->UpdateHardValue(hardNewValue);
+    Record("UpdateHardValue", hardNewValue);
+}
+
+void AnalyticsManager::UpdateSoftValue(float softNewValue) {
+    if (sink) return sink->UpdateSoftValue(softNewValue);
+    Record("UpdateSoftValue", softNewValue);
+}
+
+void AnalyticsManager::UpdateAdHardValue(float hardNewValue) {
+    if (sink) return sink->UpdateAdHardValue(hardNewValue);
+    Record("UpdateAdHardValue", hardNewValue);
+}
+
+void AnalyticsManager::UpdateAdSoftValue(float softNewValue) {
+    if (sink) return sink->UpdateAdSoftValue(softNewValue);
+    Record("UpdateAdSoftValue", softNewValue);
+}
+
+void AnalyticsManager::LogEvent(const std::string& eventName, LogTo logTo) {
+    if (sink) return sink->LogEvent(eventName, logTo);
+    Entry e;
+    e.operation = "LogEvent";
+    e.eventName = eventName;
+    e.logTo = logTo;
+    recorded.push_back(std::move(e));
+}
+
+void AnalyticsManager::SetSink(std::shared_ptr<Sink> newSink) { sink = std::move(newSink); }
+
+const std::vector<AnalyticsManager::Entry>& AnalyticsManager::Recorded() { return recorded; }
+
+void AnalyticsManager::ClearRecorded() { recorded.clear(); }

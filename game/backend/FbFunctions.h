@@ -1,0 +1,170 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "sdk/backend/Functions.h"
+
+namespace QEL::Firebase::Core {
+
+// A reply text read into an operation's reply, or why it could not be.
+template <class Reply>
+struct ParsedReply {
+    std::optional<Reply> value;
+    std::string error;
+
+    static ParsedReply Ok(Reply reply) { return ParsedReply{std::move(reply), {}}; }
+    static ParsedReply Fail(std::string why) { return ParsedReply{std::nullopt, std::move(why)}; }
+};
+
+// Everything one call needs, built on the caller's thread before the call starts.
+template <class Reply>
+struct CallSteps {
+    // The cloud function, exactly as spelled.
+    std::string function;
+    // none: the call carries no data (not the same as an empty text).
+    std::optional<std::string> payload;
+
+    // Worker thread: reads the reply text (empty when the result has no data value).
+    std::function<ParsedReply<Reply>(const std::string& text)> parse;
+    // Worker thread: the line passed to Log once a reply arrived; none for no line.
+    std::function<std::string(const std::string& text)> replyLogLine;
+    // The text the fail steps get for a reply that does not parse: the text itself unless set.
+    std::function<std::string(const std::string& text, const std::string& error)> unparsedText;
+
+    // Main thread, in this order on success: the analytics bookings, then the success
+    // event and the caller's callback (callback first where the operation says so),
+    // then the closing steps.
+    std::vector<std::function<void(const Reply&)>> analytics;
+    std::function<void(const Reply&)> successEvent;
+    std::function<void(const Reply&)> onSuccess;
+    bool callbackBeforeEvent = false;
+    std::vector<std::function<void(const Reply&)>> closing;
+
+    // Main thread, in this order on failure.
+    std::function<void(const std::string&)> failEvent;
+    std::function<void(const std::string&)> onFail;
+};
+
+// The static client through which the game sends every game action to the backend.
+// Each operation starts its call and returns at once; its outcome reaches the hub and
+// the caller later, always on the main thread:
+//   caller's thread: the payload is built and the call started;
+//   worker thread:   the outcome is tested (faulted, canceled, else the reply is parsed)
+//                    and the delivery queued on the main-thread dispatcher;
+//   main thread:     bookings, event and callback, in the order of the operation.
+// Failures carry "task faulted", "task canceled" or the reply text that did not parse;
+// the backend's own error code and message are not passed on.
+class FbFunctions {
+public:
+    static inline const std::string kTaskFaulted = "task faulted";
+    static inline const std::string kTaskCanceled = "task canceled";
+
+    // Binds the functions client to the backend SDK's default instance (main thread,
+    // once the SDK's dependencies are checked). A second call binds it again.
+    static void Init();
+    static bool IsBound();
+
+    // The class's debug log: prints nothing unless a sink is set (any thread).
+    static void Log(std::string_view message);
+    static void SetLogSink(std::function<void(const std::string&)> sink);
+
+    // Starts one call with the steps of the common convention. Operations are built on it.
+    template <class Reply>
+    static void Run(CallSteps<Reply> steps);
+
+private:
+    static std::shared_ptr<sdk::backend::FunctionsClient> Client();
+    static void RunGuarded(const char* what, const std::function<void()>& step);
+
+    template <class Reply>
+    static void QueueFailure(std::shared_ptr<CallSteps<Reply>> steps, std::string text);
+    template <class Reply>
+    static void Complete(std::shared_ptr<CallSteps<Reply>> steps, const sdk::backend::CallableTask& task);
+};
+
+// ---- the common convention
+
+template <class Reply>
+void FbFunctions::Run(CallSteps<Reply> stepsIn) {
+    std::optional<std::string> payload = std::move(stepsIn.payload);
+    auto steps = std::make_shared<CallSteps<Reply>>(std::move(stepsIn));
+    auto client = Client();
+    if (!client) {
+        // The start-up binds the client before the first call; a call before that fails
+        // like a call the backend could not take.
+        engine::Debug::LogError("[FbFunctions] " + steps->function + " called before FbFunctions::Init");
+        QueueFailure(std::move(steps), kTaskFaulted);
+        return;
+    }
+    auto task = client->GetHttpsCallable(steps->function).CallAsync(std::move(payload));
+    task.ContinueWith(
+        // The worker moves the steps on into the delivery, so nothing of the call is left
+        // behind on the worker side once it is queued.
+        [steps = std::move(steps)](const sdk::backend::CallableTask& t) mutable {
+            Complete(std::move(steps), t);
+        },
+        client->workers());
+}
+
+template <class Reply>
+void FbFunctions::Complete(std::shared_ptr<CallSteps<Reply>> steps, const sdk::backend::CallableTask& task) {
+    if (!steps) return;
+    if (task.IsFaulted()) return QueueFailure(std::move(steps), kTaskFaulted);
+    if (task.IsCanceled()) return QueueFailure(std::move(steps), kTaskCanceled);
+
+    std::string text = task.Result().data.value_or(std::string());
+    if (steps->replyLogLine) Log(steps->replyLogLine(text));
+    ParsedReply<Reply> parsed = ParsedReply<Reply>::Fail("no reader");
+    if (steps->parse) {
+        try {
+            parsed = steps->parse(text);
+        } catch (const std::exception& e) {
+            // A reader that throws fails the reply like one that says no.
+            parsed = ParsedReply<Reply>::Fail(e.what());
+        }
+    }
+    if (!parsed.value) {
+        std::string failText =
+            steps->unparsedText ? steps->unparsedText(text, parsed.error) : std::move(text);
+        return QueueFailure(std::move(steps), std::move(failText));
+    }
+    // One action per call keeps the call's steps together: no other call's delivery
+    // runs between its bookings and its event.
+    engine::MainThreadDispatcher::Enqueue(
+        [steps = std::move(steps), reply = std::make_shared<Reply>(std::move(*parsed.value))] {
+            for (const auto& book : steps->analytics) RunGuarded("analytics", [&] { book(*reply); });
+            auto event = [&] {
+                if (steps->successEvent) RunGuarded("success event", [&] { steps->successEvent(*reply); });
+            };
+            auto callback = [&] {
+                if (steps->onSuccess) RunGuarded("OnSuccess", [&] { steps->onSuccess(*reply); });
+            };
+            if (steps->callbackBeforeEvent) {
+                callback();
+                event();
+            } else {
+                event();
+                callback();
+            }
+            for (const auto& step : steps->closing) RunGuarded("closing step", [&] { step(*reply); });
+        });
+}
+
+template <class Reply>
+void FbFunctions::QueueFailure(std::shared_ptr<CallSteps<Reply>> steps, std::string text) {
+    engine::MainThreadDispatcher::Enqueue([steps = std::move(steps), text = std::move(text)] {
+        if (steps->failEvent) RunGuarded("fail event", [&] { steps->failEvent(text); });
+        if (steps->onFail) RunGuarded("OnFail", [&] { steps->onFail(text); });
+    });
+}
+
+}  // namespace QEL::Firebase::Core
