@@ -1,6 +1,9 @@
 #include "engine/core/Prefab.h"
 
 #include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +25,31 @@ GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
         }
     }
     return root;
+}
+
+namespace {
+struct PrefabRegistry {
+    std::mutex mutex;
+    // Node-based, so a template found stays where it is while others are registered.
+    std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
+};
+PrefabRegistry& GetPrefabRegistry() {
+    static PrefabRegistry registry;
+    return registry;
+}
+}  // namespace
+
+void RegisterPrefabResource(const std::string& path, Prefab prefab) {
+    auto& r = GetPrefabRegistry();
+    std::lock_guard lock(r.mutex);
+    r.prefabs[path] = std::make_unique<Prefab>(std::move(prefab));
+}
+
+const Prefab* FindPrefabResource(std::string_view path) {
+    auto& r = GetPrefabRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.prefabs.find(path);
+    return it == r.prefabs.end() ? nullptr : it->second.get();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,5 +20,12 @@ struct Prefab {
 };
 
 GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+
+// Object templates kept among the resources, by resource path. The registry is shared by
+// every engine of the process (content registers its templates once); registering a path
+// again replaces it.
+void RegisterPrefabResource(const std::string& path, Prefab prefab);
+// The template at that path, or null.
+const Prefab* FindPrefabResource(std::string_view path);
 
 }  // namespace engine
