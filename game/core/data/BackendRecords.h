@@ -58,7 +58,8 @@ struct DivisionReturnData {
     std::int32_t divisionRoomId{};
     std::optional<DivisionRoom> divisionRoom;
 };
-ENGINE_JSON_FIELDS(DivisionReturnData, isReseting, error, response, rewards, divisionPlayers, division, position, promotion, divisionRoomId, divisionRoom)
+ENGINE_JSON_FIELDS(DivisionReturnData, isReseting, error, response, rewards, divisionPlayers, division,
+                   position, promotion, divisionRoomId, divisionRoom)
 
 // Daily reward and ad-streak reward claim.
 struct CollectRewardData {

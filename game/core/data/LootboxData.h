@@ -29,4 +29,5 @@ struct LootboxData {
     std::vector<std::int32_t> cards_guaranteed;
     std::vector<LootboxCard> cards_in_loobox;
 };
-ENGINE_JSON_FIELDS(LootboxData, Id, box_name, box_tier, box_opening_time, soft_min, soft_max, hard_min, hard_max, card_count_overall, cards_chance, cards_guaranteed, cards_in_loobox)
+ENGINE_JSON_FIELDS(LootboxData, Id, box_name, box_tier, box_opening_time, soft_min, soft_max, hard_min,
+                   hard_max, card_count_overall, cards_chance, cards_guaranteed, cards_in_loobox)

@@ -27,14 +27,18 @@ void Prefs::Init(std::shared_ptr<PrefsData> prefsData) {
     initialized = true;
 }
 
-int Prefs::Get(std::string_view key, int defaultValue) { return engine::Preferences::GetInt(key, defaultValue); }
+int Prefs::Get(std::string_view key, int defaultValue) {
+    return engine::Preferences::GetInt(key, defaultValue);
+}
 
 void Prefs::Set(std::string_view key, int value) {
     engine::Preferences::SetInt(key, value);
     Save();
 }
 
-float Prefs::Get(std::string_view key, float defaultValue) { return engine::Preferences::GetFloat(key, defaultValue); }
+float Prefs::Get(std::string_view key, float defaultValue) {
+    return engine::Preferences::GetFloat(key, defaultValue);
+}
 
 void Prefs::Set(std::string_view key, float value) {
     engine::Preferences::SetFloat(key, value);
@@ -46,7 +50,8 @@ std::string Prefs::Get(std::string_view key, const std::string& defaultValue) {
 }
 
 std::string Prefs::Get(std::string_view key, const char* defaultValue) {
-    return engine::Preferences::GetString(key, defaultValue ? std::string_view(defaultValue) : std::string_view());
+    return engine::Preferences::GetString(key,
+                                          defaultValue ? std::string_view(defaultValue) : std::string_view());
 }
 
 void Prefs::Set(std::string_view key, const std::string& value) {
@@ -54,9 +59,7 @@ void Prefs::Set(std::string_view key, const std::string& value) {
     Save();
 }
 
-void Prefs::Set(std::string_view key, const char* value) {
-    Set(key, std::string(value ? value : ""));
-}
+void Prefs::Set(std::string_view key, const char* value) { Set(key, std::string(value ? value : "")); }
 
 bool Prefs::Get(std::string_view key, bool defaultValue) {
     std::string text = engine::Preferences::GetString(key, kordavin::BoolText(defaultValue));
@@ -68,8 +71,9 @@ void Prefs::Set(std::string_view key, bool value) {
     Save();
 }
 
-
-float Prefs::GetPersonalBest(int mapId, float defaultValue) { return Get(PrefKeys::BestTime(mapId), defaultValue); }
+float Prefs::GetPersonalBest(int mapId, float defaultValue) {
+    return Get(PrefKeys::BestTime(mapId), defaultValue);
+}
 
 void Prefs::SetPersonalBest(int mapId, float value) { Set(PrefKeys::BestTime(mapId), value); }
 

@@ -55,7 +55,9 @@ public:
     static int Get(const PrefKeys::IntKey& key) { return Get(key.name, key.defaultValue); }
     static float Get(const PrefKeys::FloatKey& key) { return Get(key.name, key.defaultValue); }
     static bool Get(const PrefKeys::BoolKey& key) { return Get(key.name, key.defaultValue); }
-    static std::string Get(const PrefKeys::TextKey& key) { return Get(key.name, std::string(key.defaultValue)); }
+    static std::string Get(const PrefKeys::TextKey& key) {
+        return Get(key.name, std::string(key.defaultValue));
+    }
 
     // Best duel time per map, under "bestTime_" followed by the map id.
     static float GetPersonalBest(int mapId, float defaultValue);

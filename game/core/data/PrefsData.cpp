@@ -13,7 +13,8 @@ void BikeParts::SetCurrentEquipped(int preset, std::int32_t partId) {
     if (preset < 0 || preset >= kPresetCount) return;
     if (!equippedParts) equippedParts.emplace(kPresetCount, 0);
     auto& parts = *equippedParts;
-    if (parts.size() <= static_cast<std::size_t>(preset)) parts.resize(static_cast<std::size_t>(preset) + 1, 0);
+    if (parts.size() <= static_cast<std::size_t>(preset))
+        parts.resize(static_cast<std::size_t>(preset) + 1, 0);
     parts[static_cast<std::size_t>(preset)] = partId;
 }
 
@@ -23,7 +24,8 @@ std::int32_t BikeParts::CurrentEquipped() const {
 }
 
 void BikeParts::SetCurrentEquipped(std::int32_t partId) {
-    if (const auto& profile = QEL::Firebase::Prefs::data) SetCurrentEquipped(profile->currentPartsPreset, partId);
+    if (const auto& profile = QEL::Firebase::Prefs::data)
+        SetCurrentEquipped(profile->currentPartsPreset, partId);
 }
 
 std::string PrefsData::GetSoftString() const { return kordavin::CurrencyText(soft); }
@@ -31,6 +33,8 @@ std::string PrefsData::GetHardString() const { return kordavin::CurrencyText(har
 
 bool PrefsData::IsInDivision() const { return divisionRoom.has_value() && *divisionRoom >= 0; }
 
-bool PrefsData::IsDivisionRewardReady() const { return divisionReward.has_value() && !divisionReward->empty(); }
+bool PrefsData::IsDivisionRewardReady() const {
+    return divisionReward.has_value() && !divisionReward->empty();
+}
 
 bool PrefsData::IsDivisionFinished() const { return divisionPosition >= 0 && divisionPlayers.has_value(); }

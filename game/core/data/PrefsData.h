@@ -107,4 +107,12 @@ struct PrefsData {
     bool IsDivisionRewardReady() const;
     bool IsDivisionFinished() const;
 };
-ENGINE_JSON_FIELDS(PrefsData, soft, hard, maxChampionship, currentChampionship, rankPoints, mvpTutorialCompleted, tutLootboxReceived, currentTutorialStep, lootboxes, ratedGame, currentDailyReward, streakAdsWatched, streakRewardsClaimed, lastDailyDate, lastAdStreakDate, currentRide, fbId, bikeParts, currentPartsPreset, jumpEventFreeAttempts, jumpEventAdAttemptsReceived, jumpEventAdsWatched, jumpEventBoughtAttempts, longestJumpResetDate, jumpEventBoxesReceived, division, divisionRoom, divisionPosition, divisionSoft, divisionPromotion, divisionIndex, divisionReward, divisionPlayers, name, noAds, boostersCount, boostersAdsWatched, boostersAdReset, intPrefs, floatPrefs, stringPrefs, boolPrefs)
+ENGINE_JSON_FIELDS(PrefsData, soft, hard, maxChampionship, currentChampionship, rankPoints,
+                   mvpTutorialCompleted, tutLootboxReceived, currentTutorialStep, lootboxes, ratedGame,
+                   currentDailyReward, streakAdsWatched, streakRewardsClaimed, lastDailyDate,
+                   lastAdStreakDate, currentRide, fbId, bikeParts, currentPartsPreset, jumpEventFreeAttempts,
+                   jumpEventAdAttemptsReceived, jumpEventAdsWatched, jumpEventBoughtAttempts,
+                   longestJumpResetDate, jumpEventBoxesReceived, division, divisionRoom, divisionPosition,
+                   divisionSoft, divisionPromotion, divisionIndex, divisionReward, divisionPlayers, name,
+                   noAds, boostersCount, boostersAdsWatched, boostersAdReset, intPrefs, floatPrefs,
+                   stringPrefs, boolPrefs)

@@ -20,8 +20,9 @@ LootboxReward LootboxReward::MergedCopyOf(const LootboxReward& reward) {
     merged.soft = reward.soft;
     merged.hard = reward.hard;
     for (const CardToAdd& card : reward.cardsInLootbox) {
-        auto same = std::find_if(merged.cardsInLootbox.begin(), merged.cardsInLootbox.end(),
-                                 [&](const CardToAdd& c) { return c.partType == card.partType && c.cardId == card.cardId; });
+        auto same = std::find_if(
+            merged.cardsInLootbox.begin(), merged.cardsInLootbox.end(),
+            [&](const CardToAdd& c) { return c.partType == card.partType && c.cardId == card.cardId; });
         if (same != merged.cardsInLootbox.end())
             same->AddCard();
         else
@@ -33,7 +34,9 @@ LootboxReward LootboxReward::MergedCopyOf(const LootboxReward& reward) {
 std::string Currency::GetSoftString() const { return kordavin::CurrencyText(soft); }
 std::string Currency::GetHardString() const { return kordavin::CurrencyText(hard); }
 
-int DivisionRoom::ResultsComparer(const DivisionPlayer& a, const DivisionPlayer& b) { return a.soft > b.soft ? -1 : 1; }
+int DivisionRoom::ResultsComparer(const DivisionPlayer& a, const DivisionPlayer& b) {
+    return a.soft > b.soft ? -1 : 1;
+}
 
 std::vector<DivisionPlayer>& DivisionRoom::GetSortedResult() {
     // ResultsComparer never answers "equal", so it is no strict weak ordering and cannot

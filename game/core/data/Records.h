@@ -38,7 +38,8 @@ struct MatchReward {
     std::int32_t softAdded{};
     std::int32_t userMaxChampionshop{};  // the backend's spelling
 };
-ENGINE_JSON_FIELDS(MatchReward, lootbox, currentRankPoints, rankPointsAdded, currentSoft, softAdded, userMaxChampionshop)
+ENGINE_JSON_FIELDS(MatchReward, lootbox, currentRankPoints, rankPointsAdded, currentSoft, softAdded,
+                   userMaxChampionshop)
 
 // One card of a crate content.
 struct CardToAdd {
@@ -153,7 +154,8 @@ struct ChampionshipEnterData {
     std::int32_t mapsBackendVersion{};
     BotLeagueChance leagueChance;
 };
-ENGINE_JSON_FIELDS(ChampionshipEnterData, championshipId, mapId, abTestId, botsVersion, overrideSlowerRide, mapsBackendVersion, leagueChance)
+ENGINE_JSON_FIELDS(ChampionshipEnterData, championshipId, mapId, abTestId, botsVersion, overrideSlowerRide,
+                   mapsBackendVersion, leagueChance)
 
 struct TutorialLootboxTime {
     float time{};  // seconds
