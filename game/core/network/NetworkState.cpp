@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
+#include "game/core/base/ApplicationEvents.h"
 
 namespace QEL::Networking {
 
@@ -44,9 +45,7 @@ void AndroidNetworkStateBroadcaster::NetworkStateChangeListener::onNetworkStateC
 
 AndroidNetworkStateBroadcaster::AndroidNetworkStateBroadcaster()
     : stateChanged_(std::make_shared<engine::Event<bool>>()) {
-    if (auto* current = engine::Engine::TryCurrent()) {
-        pauseSubscription_ = current->applicationPaused().Subscribe([this](bool paused) { OnApplicationPaused(paused); });
-    }
+    pauseSubscription_ = QEL::ApplicationEvents::AddApplicationPaused([this](bool paused) { OnApplicationPaused(paused); });
     // The plugin's thread only queues; the event is raised on the main thread, and not
     // at all once this broadcaster is gone.
     std::weak_ptr<engine::Event<bool>> weakEvent = stateChanged_;
