@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "game/core/data/PrefKeys.h"
+#include "game/core/data/Prefs.h"
 #include "game/core/tables/TableText.h"
 
 std::function<void()> IapPurchaseServices::showLoadingWheel;
@@ -12,7 +14,6 @@ std::function<void(const std::string&)> IapPurchaseServices::logEvent;
 std::function<void(const std::string&, const std::string&)> IapPurchaseServices::logIapEvent;
 std::function<void(const std::string&, IapPurchaseServices::OnSuccess, IapPurchaseServices::OnFail)>
     IapPurchaseServices::purchaseWithHard;
-std::function<void()> IapPurchaseServices::countIapAndSetNoAds;
 
 void IapPurchaseServices::Reset() {
     showLoadingWheel = {};
@@ -20,7 +21,6 @@ void IapPurchaseServices::Reset() {
     logEvent = {};
     logIapEvent = {};
     purchaseWithHard = {};
-    countIapAndSetNoAds = {};
 }
 
 namespace {
@@ -138,7 +138,9 @@ void IapData::OnPurchaseSuccess(const Currency& /*currency*/) {
     if (purchaseWithHard) {
         if (IapPurchaseServices::logEvent) IapPurchaseServices::logEvent("exchange_soft_" + std::to_string(purchaseId));
     } else {
-        Call(IapPurchaseServices::countIapAndSetNoAds);
+        using QEL::Firebase::Prefs;
+        Prefs::Set(PrefKeys::IapCount.name, Prefs::Get(PrefKeys::IapCount.name, PrefKeys::IapCount.defaultValue) + 1);
+        Prefs::WithData([](PrefsData& profile) { profile.noAds = true; });
         if (currentIap && (currentIap->groupId == 0 || currentIap->groupId == 2)) {
             const std::string name = (currentIap->groupId == 0 ? "iap_hard_" : "iap_jumps_") + std::to_string(purchaseId);
             if (IapPurchaseServices::logIapEvent) IapPurchaseServices::logIapEvent(name, currentIap->iapId);

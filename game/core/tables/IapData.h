@@ -43,8 +43,6 @@ struct IapPurchaseServices {
     static std::function<void(const std::string& eventName, const std::string& iapId)> logIapEvent;
     // The backend exchange of hard currency for the row with that iapId.
     static std::function<void(const std::string& iapId, OnSuccess onSuccess, OnFail onFail)> purchaseWithHard;
-    // The grant side of a real-money purchase: counts it and switches interstitials off.
-    static std::function<void()> countIapAndSetNoAds;
 
     static void Reset();
 };

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/data/Prefs.h"
+#include "game/core/data/Records.h"
 #include "game/core/tables/GlobalVariables.h"
 #include "game/core/tables/IapData.h"
 #include "game/core/tables/PartsData.h"
@@ -138,7 +140,6 @@ protected:
         IapPurchaseServices::logIapEvent = [this](const std::string& e, const std::string& id) {
             events.push_back(e + "/" + id);
         };
-        IapPurchaseServices::countIapAndSetNoAds = [this] { events.push_back("count+noAds"); };
     }
     std::shared_ptr<IapData> table;
     std::vector<std::string> events;
@@ -181,7 +182,7 @@ TEST_F(IapDataTest, ExchangeWithHardCurrency) {
     EXPECT_EQ(table->purchaseId, 2);
     EXPECT_EQ(events, std::vector<std::string>{"show"});
 
-    success(*reinterpret_cast<const Currency*>(&askedFor));  // the completion does not read it
+    success(Currency{});
     EXPECT_EQ(events, (std::vector<std::string>{"show", "exchange_soft_2", "hide"}));
 
     events.clear();
@@ -217,6 +218,7 @@ TEST_F(IapDataTest, RealMoneyGrantCountsAndLogsByGroup) {
         int row;
         const char* logged;  // null: no purchase event
     };
+    QEL::Firebase::Prefs::Init(std::make_shared<PrefsData>());
     const Case cases[] = {{0, "iap_hard_1/hard_100"}, {2, "iap_jumps_3/jumps_3"}, {3, nullptr}};
     for (const Case& c : cases) {
         events.clear();
@@ -224,11 +226,15 @@ TEST_F(IapDataTest, RealMoneyGrantCountsAndLogsByGroup) {
         table->purchaseWithHard = false;
         table->purchaseId = row.id;
         table->currentIap = row;
-        table->OnPurchaseSuccess(*reinterpret_cast<const Currency*>(&row));
-        std::vector<std::string> expected{"count+noAds"};
+        QEL::Firebase::Prefs::data->noAds = false;
+        const int before = QEL::Firebase::Prefs::Get("iap_count", 0);
+        table->OnPurchaseSuccess(Currency{});
+        std::vector<std::string> expected;
         if (c.logged) expected.emplace_back(c.logged);
         expected.emplace_back("hide");
         EXPECT_EQ(events, expected) << row.iapId;
+        EXPECT_EQ(QEL::Firebase::Prefs::Get("iap_count", 0), before + 1);
+        EXPECT_TRUE(QEL::Firebase::Prefs::data->noAds);
     }
 }
 
