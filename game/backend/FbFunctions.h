@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "game/core/data/PrefsData.h"
 #include "sdk/backend/Functions.h"
 
 namespace QEL::Firebase::Core {
@@ -81,7 +82,35 @@ public:
     template <class Reply>
     static void Run(CallSteps<Reply> steps);
 
+    using OnFailAction = std::function<void(const std::string&)>;
+
+    // ---- account and content
+
+    // "OnPlayerLoginV3": the whole profile, sent the encrypted jump-event configuration.
+    // The sign-in calls it from the thread its own sign-in completed on.
+    static void PlayerLogin(std::function<void(std::shared_ptr<PrefsData>)> OnSuccess, OnFailAction OnFail);
+    // "OnSecureAccount": the whole profile of the secured account; `oldUSerId` is the
+    // user id signed in before the provider sign-in, or empty.
+    static void SecureAccount(const std::string& oldUSerId,
+                              std::function<void(std::shared_ptr<PrefsData>)> OnSuccess, OnFailAction OnFail);
+    // "OnSetPlayerName": sends the display name unless that same name was sent already.
+    // Reports nothing.
+    static void SetPlayerName(const std::string& name);
+    // "OnDownloadContentV5": newer content as JSON text, or an empty text when the
+    // content on the device is current.
+    static void DownloadContent(bool isLocalValid, std::int32_t localContentVersion,
+                                std::function<void(const std::string&)> OnSuccess, OnFailAction OnFail);
+
 private:
+    // The request halves: build the payload, start the call, attach the completion.
+    static void OnPlayerLogin(std::function<void(std::shared_ptr<PrefsData>)> OnSuccess, OnFailAction OnFail);
+    static void OnSecureAccount(const std::string& oldUSerId,
+                                std::function<void(std::shared_ptr<PrefsData>)> OnSuccess,
+                                OnFailAction OnFail);
+    static void OnSetPlayerName(const std::string& name);
+    static void OnDownloadContent(bool isLocalValid, std::int32_t localContentVersion,
+                                  std::function<void(const std::string&)> OnSuccess, OnFailAction OnFail);
+
     static std::shared_ptr<sdk::backend::FunctionsClient> Client();
     static void RunGuarded(const char* what, const std::function<void()>& step);
 
