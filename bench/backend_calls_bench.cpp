@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "game/backend/FbFunctions.h"
+#include "game/backend/FbManager.h"
+#include "game/backend/Replies.h"
+#include "game/core/data/FbClientActions.h"
+#include "game/core/data/Prefs.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
 
@@ -18,50 +20,35 @@ namespace {
 
 using QEL::Firebase::Core::CallSteps;
 using QEL::Firebase::Core::FbFunctions;
-using QEL::Firebase::Core::ParsedReply;
+namespace Replies = QEL::Firebase::Core::Replies;
 
 constexpr int kCalls = 10'000;
 const std::string kReply = R"({"hard":20.0,"soft":600.0,"userJumpEventAttempts":0})";
 
-struct Currency {
-    float hard = 0;
-    float soft = 0;
-    int userJumpEventAttempts = 0;
-};
-
-ParsedReply<std::shared_ptr<Currency>> ReadCurrency(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return ParsedReply<std::shared_ptr<Currency>>::Fail("not an object");
-    auto c = std::make_shared<Currency>();
-    c->hard = j.value("hard", 0.0f);
-    c->soft = j.value("soft", 0.0f);
-    c->userJumpEventAttempts = j.value("userJumpEventAttempts", 0);
-    return ParsedReply<std::shared_ptr<Currency>>::Ok(std::move(c));
-}
-
-engine::Event<const std::shared_ptr<Currency>&> onUpdateCurrency;
-
+// An ad reward claim: a plain-text payload, a mapped Currency reply, the hub's currency
+// event (the local mirror writes the profile) and the caller's callback.
 template <class Workers>
 void RoundTrips(benchmark::State& state, std::shared_ptr<Workers> workers) {
-    engine::Engine game({}, std::make_shared<engine::TestClock>());
+    engine::EngineConfig config;
+    engine::Engine game(config, std::make_shared<engine::TestClock>());
     auto backend = std::make_shared<sdk::backend::LocalBackend>();
     backend->Attach(game);
     backend->On("AddRewardFromAd").Reply(kReply);
     sdk::backend::Functions::SetDefaultInstance(
         std::make_shared<sdk::backend::FunctionsClient>(backend, workers));
     FbFunctions::Init();
-    float seen = 0;
-    auto listener = onUpdateCurrency.Subscribe([&](const std::shared_ptr<Currency>& c) { seen += c->soft; });
+    QEL::Firebase::FbManager::Instance();
+    QEL::Firebase::Prefs::data = std::make_shared<PrefsData>();
 
     for (auto _ : state) {
         std::atomic<int> delivered{0};
         for (int i = 0; i < kCalls; ++i) {
-            CallSteps<std::shared_ptr<Currency>> steps;
+            CallSteps<Currency> steps;
             steps.function = "AddRewardFromAd";
             steps.payload = "ca-app-pub-rewarded";
-            steps.parse = ReadCurrency;
-            steps.successEvent = [](const std::shared_ptr<Currency>& c) { onUpdateCurrency.Raise(c); };
-            steps.onSuccess = [&delivered](const std::shared_ptr<Currency>&) { ++delivered; };
+            steps.parse = Replies::Mapped<Currency>;
+            steps.successEvent = [](const Currency& c) { FbClientActions::OnUpdateCurrencySuccess.Raise(c); };
+            steps.onSuccess = [&delivered](const Currency&) { ++delivered; };
             FbFunctions::Run(std::move(steps));
         }
         while (delivered.load() < kCalls) {
@@ -70,7 +57,7 @@ void RoundTrips(benchmark::State& state, std::shared_ptr<Workers> workers) {
         }
         backend->ClearCalls();
     }
-    benchmark::DoNotOptimize(seen);
+    benchmark::DoNotOptimize(QEL::Firebase::Prefs::data->soft);
     state.SetItemsProcessed(state.iterations() * kCalls);
     state.counters["us_per_call"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kCalls * 1e-6,
@@ -92,7 +79,7 @@ BENCHMARK(BM_RoundTrip10k_ThreadPool)->Unit(benchmark::kMillisecond)->UseRealTim
 // The JSON read alone, to subtract from the round trip.
 void BM_Parse10k(benchmark::State& state) {
     for (auto _ : state) {
-        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(ReadCurrency(kReply));
+        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(Replies::Mapped<Currency>(kReply));
     }
     state.counters["us_per_call"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kCalls * 1e-6,

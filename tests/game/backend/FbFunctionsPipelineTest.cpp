@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/Event.h"
@@ -12,6 +11,8 @@
 #include "engine/core/StaticReset.h"
 #include "game/backend/AnalyticsManager.h"
 #include "game/backend/FbFunctions.h"
+#include "game/backend/Replies.h"
+#include "game/core/data/Records.h"
 #include "tests/sdk/LocalBackendRig.h"
 #include "tests/support/EngineTest.h"
 
@@ -20,34 +21,13 @@ namespace {
 using QEL::Firebase::Core::CallSteps;
 using QEL::Firebase::Core::FbFunctions;
 using QEL::Firebase::Core::ParsedReply;
+namespace Payloads = QEL::Firebase::Core::Payloads;
+namespace Replies = QEL::Firebase::Core::Replies;
 
-// A small reply record for the two JSON contracts.
-struct Totals {
-    float soft = 0;
-    float hard = 0;
-};
-
-// The object mapper's contract: a value of the wrong type fails the whole reply.
-ParsedReply<std::shared_ptr<Totals>> MapTotals(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return ParsedReply<std::shared_ptr<Totals>>::Fail("not an object");
-    auto t = std::make_shared<Totals>();
-    for (auto [key, field] : {std::pair{"soft", &Totals::soft}, std::pair{"hard", &Totals::hard}}) {
-        if (!j.contains(key)) continue;
-        if (!j[key].is_number()) return ParsedReply<std::shared_ptr<Totals>>::Fail(std::string("bad ") + key);
-        (*t).*field = j[key].get<float>();
-    }
-    return ParsedReply<std::shared_ptr<Totals>>::Ok(t);
-}
-
-// The field-name utility's contract: only text that is not a JSON object fails.
-ParsedReply<Totals> ReadTotalsLeniently(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return ParsedReply<Totals>::Fail("not an object");
-    Totals t;
-    if (j.contains("soft") && j["soft"].is_number()) t.soft = j["soft"].get<float>();
-    if (j.contains("hard") && j["hard"].is_number()) t.hard = j["hard"].get<float>();
-    return ParsedReply<Totals>::Ok(t);
+// The two JSON contracts, on real reply records.
+ParsedReply<Currency> MapCurrency(const std::string& text) { return Replies::Mapped<Currency>(text); }
+ParsedReply<MatchReward> ReadReward(const std::string& text) {
+    return Replies::EngineParsed<MatchReward>(text);
 }
 
 ParsedReply<bool> ReadBoolText(const std::string& text) {
@@ -96,8 +76,8 @@ public:
     std::vector<std::string> seq;
 };
 
-std::string ShowTotals(const std::shared_ptr<Totals>& t) { return std::to_string(static_cast<int>(t->soft)); }
-std::string ShowLenient(const Totals& t) { return std::to_string(static_cast<int>(t.soft)); }
+std::string ShowCurrency(const Currency& c) { return std::to_string(static_cast<int>(c.soft)); }
+std::string ShowReward(const MatchReward& r) { return std::to_string(r.currentSoft); }
 std::string ShowText(const std::string& t) { return "'" + t + "'"; }
 std::string ShowBool(const bool& b) { return b ? "true" : "false"; }
 
@@ -117,10 +97,10 @@ TEST_F(FbFunctionsPipelineTest, OutcomesTimesPayloadKindsAndReplyContracts) {
         bool hasFailEvent = true;
     };
     auto mapped = [](FbFunctionsPipelineTest& t, const Operation& op) {
-        FbFunctions::Run(t.Recorded<std::shared_ptr<Totals>>(op.function, op.payload, MapTotals, ShowTotals));
+        FbFunctions::Run(t.Recorded<Currency>(op.function, op.payload, MapCurrency, ShowCurrency));
     };
     auto lenient = [](FbFunctionsPipelineTest& t, const Operation& op) {
-        FbFunctions::Run(t.Recorded<Totals>(op.function, op.payload, ReadTotalsLeniently, ShowLenient));
+        FbFunctions::Run(t.Recorded<MatchReward>(op.function, op.payload, ReadReward, ShowReward));
     };
     auto raw = [](FbFunctionsPipelineTest& t, const Operation& op) {
         FbFunctions::Run(t.Recorded<std::string>(
@@ -229,11 +209,11 @@ TEST_F(FbFunctionsPipelineTest, OutcomesTimesPayloadKindsAndReplyContracts) {
 }
 
 TEST_F(FbFunctionsPipelineTest, CallsThatAnswerInReverseOrderAreDeliveredInReverseOrder) {
-    auto show = [](const Totals& t) { return std::to_string(static_cast<int>(t.soft)); };
-    rig->backend->On("OnFinishMatchV2").Reply(R"({"soft":1})").Hold().Once();
-    rig->backend->On("OnFinishMatchV2").Reply(R"({"soft":2})").Hold().Once();
-    FbFunctions::Run(Recorded<Totals>("OnFinishMatchV2", std::string("{}"), ReadTotalsLeniently, show));
-    FbFunctions::Run(Recorded<Totals>("OnFinishMatchV2", std::string("{}"), ReadTotalsLeniently, show));
+    auto show = ShowReward;
+    rig->backend->On("OnFinishMatchV2").Reply(R"({"currentSoft":1})").Hold().Once();
+    rig->backend->On("OnFinishMatchV2").Reply(R"({"currentSoft":2})").Hold().Once();
+    FbFunctions::Run(Recorded<MatchReward>("OnFinishMatchV2", std::string("{}"), ReadReward, show));
+    FbFunctions::Run(Recorded<MatchReward>("OnFinishMatchV2", std::string("{}"), ReadReward, show));
     auto calls = rig->backend->Calls();
     ASSERT_EQ(calls.size(), 2u);
 
@@ -250,14 +230,14 @@ TEST_F(FbFunctionsPipelineTest, CallsThatAnswerInReverseOrderAreDeliveredInRever
 
 TEST_F(FbFunctionsPipelineTest, TheEventAndTheCallbackShareOneReplyObjectAndTwoCallsGiveTwoOutcomes) {
     rig->backend->On("OnSecureAccount").Reply(R"({"soft":5})");
-    std::vector<const Totals*> seen;
+    std::vector<const PrefsData*> seen;
     for (int i = 0; i < 2; ++i) {
-        CallSteps<std::shared_ptr<Totals>> s;
+        CallSteps<std::shared_ptr<PrefsData>> s;
         s.function = "OnSecureAccount";
         s.payload = "uid";
-        s.parse = MapTotals;
-        s.successEvent = [&](const std::shared_ptr<Totals>& t) { seen.push_back(t.get()); };
-        s.onSuccess = [&](const std::shared_ptr<Totals>& t) { seen.push_back(t.get()); };
+        s.parse = Replies::MappedShared<PrefsData>;
+        s.successEvent = [&](const std::shared_ptr<PrefsData>& t) { seen.push_back(t.get()); };
+        s.onSuccess = [&](const std::shared_ptr<PrefsData>& t) { seen.push_back(t.get()); };
         FbFunctions::Run(std::move(s));
     }
     Deliver();
@@ -322,18 +302,18 @@ TEST_F(FbFunctionsPipelineTest, OnAThreadPoolParsingIsOffTheMainThreadAndDeliver
     std::vector<std::thread::id> delivered;
     const int calls = 16;
     for (int i = 0; i < calls; ++i) {
-        CallSteps<Totals> s;
+        CallSteps<Currency> s;
         s.function = "OnAddRateReward";
         s.parse = [&](const std::string& text) {
-            auto r = ReadTotalsLeniently(text);
+            auto r = MapCurrency(text);
             std::lock_guard lock(m);
             parsedOnMain = parsedOnMain || std::this_thread::get_id() == mainThread;
             ++parsed;
             cv.notify_all();
             return r;
         };
-        s.analytics.push_back([&](const Totals& t) { AnalyticsManager::UpdateHardValue(t.hard); });
-        s.onSuccess = [&](const Totals&) { delivered.push_back(std::this_thread::get_id()); };
+        s.analytics.push_back([&](const Currency& c) { AnalyticsManager::UpdateHardValue(c.hard); });
+        s.onSuccess = [&](const Currency&) { delivered.push_back(std::this_thread::get_id()); };
         FbFunctions::Run(std::move(s));
     }
     Step();
