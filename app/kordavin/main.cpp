@@ -6,24 +6,38 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
+#include "game/backend/loader/Loader.h"
+#include "game/backend/loader/LoginPopup.h"
+#include "game/core/data/Prefs.h"
+#include "sdk/auth/Scripted.h"
+#include "sdk/backend/Functions.h"
+#include "sdk/localbackend/LocalBackend.h"
 
 namespace {
 
 struct Options {
     int frames = 600;
     std::string bootScene = "Loader_Online";
+    std::string dataPath;
+    std::vector<std::string> faults;
 };
 
 void PrintUsage() {
     std::printf(
-        "usage: kordavin [--frames N] [--scene NAME]\n"
-        "  --frames N    frames to run at 60 frames a second (default 600)\n"
-        "  --scene NAME  the scene to boot (default Loader_Online)\n");
+        "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--backend-fault FUNCTION]...\n"
+        "  --frames N                 frames to run at 60 frames a second (default 600)\n"
+        "  --scene NAME               the scene to boot (default Loader_Online)\n"
+        "  --data DIR                 the persistent data folder (default: the user's data folder)\n"
+        "  --backend-fault FUNCTION   the local backend fails every call of FUNCTION\n"
+        "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
+        "within the frames, 2 for bad arguments\n");
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -52,6 +66,20 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.bootScene = v;
+        } else if (arg == "--data") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "kordavin: --data needs a folder\n");
+                return 1;
+            }
+            options.dataPath = v;
+        } else if (arg == "--backend-fault") {
+            const char* v = value();
+            if (!v || !sdk::backend::LocalBackend::IsKnownFunction(v)) {
+                std::fprintf(stderr, "kordavin: --backend-fault needs one of the backend's function names\n");
+                return 1;
+            }
+            options.faults.emplace_back(v);
         } else {
             std::fprintf(stderr, "kordavin: unknown argument '%s'\n", argv[i]);
             PrintUsage();
@@ -59,6 +87,17 @@ int Parse(int argc, char** argv, Options& options) {
         }
     }
     return 0;
+}
+
+std::string Number(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -73,17 +112,59 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::Engine game;
-    auto loaded = engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene scene, engine::LoadSceneMode mode) {
-        std::printf("scene loaded: %s%s\n", scene.name().c_str(),
-                    mode == engine::LoadSceneMode::Additive ? " (additive)" : "");
-        std::fflush(stdout);
+    engine::EngineConfig config;
+    if (!options.dataPath.empty()) config.persistentDataPath = options.dataPath;
+    engine::Engine game(config);
+
+    // The embedded default: the local backend with its shipped fixtures. Its replies are
+    // completed on a worker thread that the frame waits for, so that a run plays out the
+    // same way every time, whatever the machine's thread timing.
+    auto backend = std::make_shared<sdk::backend::LocalBackend>();
+    backend->Attach(game);
+    for (const auto& name : options.faults) backend->On(name).Fault();
+    sdk::backend::Functions::SetDefaultInstance(
+        std::make_shared<sdk::backend::FunctionsClient>(backend, std::make_shared<sdk::WorkerThread>()));
+
+    bool firstSceneLoaded = false;
+    auto loaded = engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene scene,
+                                                                   engine::LoadSceneMode mode) {
+        Say("scene loaded: " + scene.name() + (mode == engine::LoadSceneMode::Additive ? " (additive)" : ""));
+    });
+    auto progress = Loader::Progress().Subscribe([&](const std::string& line) {
+        // The scene lines are printed above, for every load.
+        if (line.rfind("scene loaded: ", 0) == 0) {
+            if (Loader* loader = Loader::Instance();
+                loader && line == "scene loaded: " + loader->firstSceneToLoad)
+                firstSceneLoaded = true;
+            return;
+        }
+        Say(line);
     });
 
     engine::SceneManager::LoadScene(options.bootScene);
+    bool pressed = false;
     int frame = 0;
-    for (; frame < options.frames && !engine::Application::quitRequested(); ++frame) game.Step();
+    for (; frame < options.frames && !engine::Application::quitRequested() && !firstSceneLoaded; ++frame) {
+        game.Step();
+        // The player on a first start: a guest.
+        if (!pressed) {
+            if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
+                Say("pressing the login popup's Guest button");
+                popup->ButtonGuest();
+                pressed = true;
+            }
+        }
+    }
+    if (firstSceneLoaded) {
+        if (const auto& data = QEL::Firebase::Prefs::data)
+            Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +
+                std::to_string(data->rankPoints));
+    }
     game.Quit();
-    std::printf("finished after %d frames\n", frame);
+    Say("finished after " + std::to_string(frame) + " frames");
+    if (!firstSceneLoaded) {
+        Say("the first scene did not load");
+        return 3;
+    }
     return 0;
 }

@@ -101,6 +101,19 @@ public:
     static void DownloadContent(bool isLocalValid, std::int32_t localContentVersion,
                                 std::function<void(const std::string&)> OnSuccess, OnFailAction OnFail);
 
+    // ---- tutorial, preset and social calls
+    // Fire and forget: each sends "OnSetTutorialStep" three times, one after the other.
+    static void SetTutorialStep(int currentStep);
+    static void SetTutorialFinished();
+    // Links the social user id and the display name (URL-escaped) to the account.
+    static void SetFacebookId(const std::string& id);
+    static void SetCurrentPreset(int preset, std::function<void(int)> OnSuccess,
+                                 std::function<void(const std::string&)> OnFail);
+    static void GetFacebookNames(std::function<void(const std::string&)> OnSuccess,
+                                 std::function<void(const std::string&)> OnFail);
+    // The escape of a URL query value, on the text's UTF-8 bytes.
+    static std::string EscapeName(std::string_view name);
+
 private:
     // The request halves: build the payload, start the call, attach the completion.
     static void OnPlayerLogin(std::function<void(std::shared_ptr<PrefsData>)> OnSuccess, OnFailAction OnFail);

@@ -21,14 +21,22 @@ std::unique_ptr<App> instance;
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -70,9 +78,15 @@ engine::Task<DependencyStatus> App::CheckAndFixDependenciesAsync() {
     StandInPump::Schedule(step, [task, status, result = step.result, workers] {
         workers->Post([task, status, result]() mutable {
             switch (result) {
-                case ScriptedResult::Succeed: task.TrySetResult(status); break;
-                case ScriptedResult::Refuse: task.TrySetFaulted("the dependency check failed"); break;
-                case ScriptedResult::Cancel: task.TrySetCanceled(); break;
+                case ScriptedResult::Succeed:
+                    task.TrySetResult(status);
+                    break;
+                case ScriptedResult::Refuse:
+                    task.TrySetFaulted("the dependency check failed");
+                    break;
+                case ScriptedResult::Cancel:
+                    task.TrySetCanceled();
+                    break;
             }
         });
     });

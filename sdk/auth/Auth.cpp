@@ -54,7 +54,8 @@ std::filesystem::path StorePath() {
 bool SafeId(std::string_view id) {
     if (id.empty() || id.size() > 128) return false;
     for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_'))
             return false;
     return true;
 }
@@ -125,24 +126,29 @@ engine::Task<User> Auth::Start(const std::string& logLine, ScriptStep step, std:
     }
     engine::Task<User> task;
     auto workers = Workers();
-    StandInPump::Schedule(step, [this, task, result = step.result, workers, onSuccess = std::move(onSuccess)] {
-        workers->Post([this, task, result, onSuccess]() mutable {
-            switch (result) {
-                case ScriptedResult::Succeed: {
-                    if (!onSuccess) {
-                        task.TrySetFaulted("the sign-in failed");
-                        break;
-                    }
-                    User user = onSuccess();
-                    Save();
-                    task.TrySetResult(std::move(user));
-                    break;
-                }
-                case ScriptedResult::Refuse: task.TrySetFaulted("the sign-in failed"); break;
-                case ScriptedResult::Cancel: task.TrySetCanceled(); break;
-            }
-        });
-    });
+    StandInPump::Schedule(step,
+                          [this, task, result = step.result, workers, onSuccess = std::move(onSuccess)] {
+                              workers->Post([this, task, result, onSuccess]() mutable {
+                                  switch (result) {
+                                      case ScriptedResult::Succeed: {
+                                          if (!onSuccess) {
+                                              task.TrySetFaulted("the sign-in failed");
+                                              break;
+                                          }
+                                          User user = onSuccess();
+                                          Save();
+                                          task.TrySetResult(std::move(user));
+                                          break;
+                                      }
+                                      case ScriptedResult::Refuse:
+                                          task.TrySetFaulted("the sign-in failed");
+                                          break;
+                                      case ScriptedResult::Cancel:
+                                          task.TrySetCanceled();
+                                          break;
+                                  }
+                              });
+                          });
     return task;
 }
 
@@ -161,8 +167,8 @@ engine::Task<User> Auth::SignInAnonymouslyAsync() {
 engine::Task<User> Auth::SignInWithCredentialAsync(const Credential& credential) {
     const std::string provider = credential.providerId;
     // Only a digest of the secret is kept: the same provider account gives the same user.
-    const std::string userId =
-        (provider == PlayGamesAuthProvider::kProviderId ? "pg-" : "so-") + Hex(Fnv1a(provider + ":" + credential.secret));
+    const std::string userId = (provider == PlayGamesAuthProvider::kProviderId ? "pg-" : "so-") +
+                               Hex(Fnv1a(provider + ":" + credential.secret));
     return Start("SignInWithCredential " + provider, credential_.Next(), [this, userId, provider] {
         std::lock_guard lock(mutex_);
         User user{userId, false, provider};

@@ -56,7 +56,8 @@ int ScriptedOperation::calls() const {
 void StandInPump::Schedule(const ScriptStep& step, std::function<void()> deliver) {
     engine::Engine* current = engine::Engine::TryCurrent();
     if (!current || !deliver) return;
-    current->GetSystem<StandInPump>().pending_.push_back({step.delaySeconds, step.held, false, 0.0, std::move(deliver)});
+    current->GetSystem<StandInPump>().pending_.push_back(
+        {step.delaySeconds, step.held, false, 0.0, std::move(deliver)});
 }
 
 void StandInPump::OnFrameStart() {

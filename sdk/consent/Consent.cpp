@@ -17,9 +17,12 @@ std::unique_ptr<Consent> instance;
 
 std::optional<FormError> ErrorOf(ScriptedResult result) {
     switch (result) {
-        case ScriptedResult::Succeed: return std::nullopt;
-        case ScriptedResult::Refuse: return FormError{1, "the consent service failed"};
-        case ScriptedResult::Cancel: return FormError{2, "the consent request was canceled"};
+        case ScriptedResult::Succeed:
+            return std::nullopt;
+        case ScriptedResult::Refuse:
+            return FormError{1, "the consent service failed"};
+        case ScriptedResult::Cancel:
+            return FormError{2, "the consent request was canceled"};
     }
     return std::nullopt;
 }
@@ -31,7 +34,8 @@ Consent& Consent::Instance() {
     return *instance;
 }
 
-void Consent::Update(RequestParameters /*parameters*/, std::function<void(std::optional<FormError>)> callback) {
+void Consent::Update(RequestParameters /*parameters*/,
+                     std::function<void(std::optional<FormError>)> callback) {
     const ScriptStep step = update_.Next();
     StandInPump::Schedule(step, [this, step, callback = std::move(callback)] {
         auto error = ErrorOf(step.result);

@@ -1,7 +1,6 @@
 #include "sdk/social/Social.h"
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/StaticReset.h"
@@ -67,7 +66,8 @@ bool Social::IsLoggedIn() const {
     return loggedIn_;
 }
 
-void Social::LogInWithReadPermissions(std::vector<std::string> permissions, std::function<void(LoginResult)> callback) {
+void Social::LogInWithReadPermissions(std::vector<std::string> permissions,
+                                      std::function<void(LoginResult)> callback) {
     const ScriptStep step = login_.Next();
     {
         std::lock_guard lock(mutex_);
@@ -82,8 +82,12 @@ void Social::LogInWithReadPermissions(std::vector<std::string> permissions, std:
                     loggedIn_ = true;
                     result.accessToken = AccessToken{"token-" + userId_, userId_};
                     break;
-                case ScriptedResult::Refuse: result.error = "the login failed"; break;
-                case ScriptedResult::Cancel: result.cancelled = true; break;
+                case ScriptedResult::Refuse:
+                    result.error = "the login failed";
+                    break;
+                case ScriptedResult::Cancel:
+                    result.cancelled = true;
+                    break;
             }
         }
         if (callback) callback(result);
@@ -112,13 +116,17 @@ GraphResult Social::Answer(const std::string& query) const {
     } else if (query == "me?fields=name") {
         r.resultDictionary["name"] = name_;
     } else if (query == "me/picture?type=square") {
-        if (picture_) r.texture = picture_;
-        else r.error = "no picture";
+        if (picture_)
+            r.texture = picture_;
+        else
+            r.error = "no picture";
     } else if (auto q = query.find("?fields=name"); q != std::string::npos && q + 12 == query.size() &&
                                                     AllDigits(std::string_view(query).substr(0, q))) {
         auto it = others_.find(query.substr(0, q));
-        if (it == others_.end()) r.error = "unknown user";
-        else r.resultDictionary["name"] = it->second;
+        if (it == others_.end())
+            r.error = "unknown user";
+        else
+            r.resultDictionary["name"] = it->second;
     } else {
         r.error = "unsupported query";
     }
@@ -138,13 +146,16 @@ void Social::API(const std::string& query, std::function<void(GraphResult)> call
     }
     StandInPump::Schedule(step, [this, step, query, callback = std::move(callback)] {
         GraphResult r;
-        if (step.result == ScriptedResult::Succeed) r = Answer(query);
-        else r.error = step.result == ScriptedResult::Cancel ? "canceled" : "the query failed";
+        if (step.result == ScriptedResult::Succeed)
+            r = Answer(query);
+        else
+            r.error = step.result == ScriptedResult::Cancel ? "canceled" : "the query failed";
         if (callback) callback(std::move(r));
     });
 }
 
-void Social::LogAppEvent(std::string name, std::optional<float> valueToSum, std::map<std::string, std::string> parameters) {
+void Social::LogAppEvent(std::string name, std::optional<float> valueToSum,
+                         std::map<std::string, std::string> parameters) {
     std::lock_guard lock(mutex_);
     events_.push_back({std::move(name), valueToSum, std::move(parameters)});
 }

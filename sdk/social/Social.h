@@ -56,7 +56,8 @@ public:
     int activateCalls() const;
 
     bool IsLoggedIn() const;
-    void LogInWithReadPermissions(std::vector<std::string> permissions, std::function<void(LoginResult)> callback);
+    void LogInWithReadPermissions(std::vector<std::string> permissions,
+                                  std::function<void(LoginResult)> callback);
     void LogOut();
     // None unless logged in.
     std::optional<AccessToken> CurrentAccessToken() const;

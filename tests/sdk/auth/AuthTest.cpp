@@ -27,7 +27,8 @@ protected:
 TEST_F(AuthTest, DependencyStatusNamesArePrintable) {
     EXPECT_EQ(sdk::auth::DependencyStatusName(DependencyStatus::Available), "Available");
     EXPECT_EQ(sdk::auth::DependencyStatusName(DependencyStatus::UnavailableDisabled), "UnavailableDisabled");
-    EXPECT_EQ(sdk::auth::DependencyStatusName(DependencyStatus::UnavailableUpdateRequired), "UnavailableUpdateRequired");
+    EXPECT_EQ(sdk::auth::DependencyStatusName(DependencyStatus::UnavailableUpdateRequired),
+              "UnavailableUpdateRequired");
 }
 
 TEST_F(AuthTest, DependencyCheckEndsOnAWorkerOnALaterFrameWithTheScriptedStatus) {

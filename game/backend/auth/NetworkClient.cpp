@@ -1,0 +1,62 @@
+#include "game/backend/auth/NetworkClient.h"
+
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/core/StaticReset.h"
+#include "game/backend/FbFunctions.h"
+#include "game/backend/FbManager.h"
+#include "game/backend/auth/FbAuth.h"
+#include "game/backend/bootstrap/FbLoader.h"
+#include "game/core/data/Prefs.h"
+
+namespace {
+using QEL::Firebase::Prefs;
+
+engine::Event<const std::string&>& SetNameEvent() {
+    static engine::Event<const std::string&> event;
+    return event;
+}
+std::optional<sdk::Picture>& Avatar() {
+    static std::optional<sdk::Picture> avatar;
+    return avatar;
+}
+[[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
+    SetNameEvent().Clear();
+    Avatar().reset();
+});
+}  // namespace
+
+std::string NetworkClient::ClientID() { return Prefs::Get("ClientID", std::string()); }
+
+std::string NetworkClient::PlayerName() { return Prefs::Get("playerName", std::string()); }
+
+void NetworkClient::SetPlayerName(const std::string& name) {
+    // Sent before it is stored, so that the call compares with the previous name.
+    QEL::Firebase::Core::FbFunctions::SetPlayerName(name);
+    Prefs::Set("playerName", name);
+    FbLoader::SendFacebookIdToFirebase();
+    NetworkClientActions::OnSetPlayerName().Raise(name);
+}
+
+bool NetworkClient::UserNameSaved() { return Prefs::Get("UserNameSaved", false); }
+
+void NetworkClient::SetUserNameSaved(bool saved) { Prefs::Set("UserNameSaved", saved); }
+
+std::string NetworkClient::GeneratePlayerName() {
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string name = "Guest";
+    auto& random = engine::Engine::Current().random();
+    for (int i = 0; i < 8; ++i) name.push_back(static_cast<char>('0' + digit(random)));
+    return name;
+}
+
+void NetworkClient::SetPlayerId() {
+    if (!QEL::Firebase::FbManager::isInitialized()) return;
+    // Nobody signed in yet (a reply that raced a sign-out): keep the stored id.
+    if (auto user = QEL::Firebase::Core::FbAuth::firebaseUser()) Prefs::Set("ClientID", user->userId);
+}
+
+engine::Event<const std::string&>& NetworkClientActions::OnSetPlayerName() { return SetNameEvent(); }
+
+std::optional<sdk::Picture>& OnlineGameController::PlayerAvatar() { return Avatar(); }

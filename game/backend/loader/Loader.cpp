@@ -1,0 +1,252 @@
+#include "game/backend/loader/Loader.h"
+
+#include <utility>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/StaticReset.h"
+#include "game/backend/FbFunctions.h"
+#include "game/backend/FbManager.h"
+#include "game/backend/auth/NetworkClient.h"
+#include "game/backend/bootstrap/FacebookManager.h"
+#include "game/backend/bootstrap/FbLoader.h"
+#include "game/backend/bootstrap/StartupServices.h"
+#include "game/backend/loader/AdsAndConsent.h"
+#include "game/backend/loader/LoginPopup.h"
+
+std::shared_ptr<engine::AsyncOperation> Loader::async;
+std::function<void()> Loader::OnSceneLoaded;
+LoginType Loader::LoginTypeTemp = LoginType::None;
+std::function<void()> Loader::OnLoginSuccess = [] {};
+std::function<void()> Loader::OnLoginFail = [] {};
+
+namespace {
+engine::Event<const std::string&>& ProgressEvent() {
+    static engine::Event<const std::string&> event;
+    return event;
+}
+
+[[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
+    Loader::async.reset();
+    Loader::OnSceneLoaded = nullptr;
+    Loader::LoginTypeTemp = LoginType::None;
+    Loader::OnLoginSuccess = [] {};
+    Loader::OnLoginFail = [] {};
+    ProgressEvent().Clear();
+});
+
+constexpr float kRetrySeconds = 5.0f;
+}  // namespace
+
+using QEL::Firebase::FbManager;
+
+engine::Event<const std::string&>& Loader::Progress() { return ProgressEvent(); }
+
+// ---- creation and start
+
+void Loader::Awake() {
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    if (!RegisterSingleton()) return;
+    if (auto* canvas = loaderCanvas.Get()) engine::DontDestroyOnLoad(canvas);
+    ShowCanvas();
+    sceneLoadedSubscription_ = engine::SceneManager::sceneLoaded().Subscribe(
+        [this](engine::Scene scene, engine::LoadSceneMode mode) { OnLevelWasLoaded(scene, mode); });
+    engine::Application::SetTargetFrameRate(60);
+}
+
+void Loader::Start() {
+    CMPManager::Init();
+    AdManagerBase<MyAdManager>::Instance().Init();
+    AdImpressionTrack::Register();
+    StartCoroutine(LoadRoutine());
+}
+
+engine::Routine Loader::LoadRoutine() {
+    co_await engine::NextFrame{};
+
+    // The age gate.
+    // Waits are written as loops over NextFrame: a braced wait object holding a capturing
+    // lambda, awaited as a temporary, is destroyed twice by this compiler.
+    while (!AgeTagManager::isConfigSet) co_await engine::NextFrame{};
+    if (AgeTagManager::currentConfig.SystemEnabled && AgeTagManager::GetAge() == -1) {
+        engine::GameObject& canvas = engine::Instantiate(AgeTagManager::AgeTagCanvasTemplate());
+        engine::DontDestroyOnLoad(&canvas);
+        engine::Handle<AgeTagWindow> window(canvas.GetComponentInChildren<AgeTagWindow>(true));
+        if (auto* w = window.Get()) {
+            w->Show();
+            Progress().Raise("age window shown");
+            do {
+                co_await engine::NextFrame{};
+            } while (window.Get() && window.Get()->isShown);
+            co_await engine::WaitForSeconds{1.0f};
+        }
+    }
+
+    FacebookManager::Init();
+    co_await engine::NextFrame{};
+
+    SingularManager::Init();
+    co_await engine::NextFrame{};
+
+    // Remote configuration: its routine runs here, to its end, once it is part of the game.
+    co_await engine::NextFrame{};
+
+    FbLoader::Load([this] { OnFirebaseLoaded(); },
+                   [this](const std::string& m) { OnFirebaseFailedToLoad(m); });
+    RetentionManager::ReportRetentionEvent();
+}
+
+// ---- backend load
+
+void Loader::OnFirebaseLoaded() {
+    Progress().Raise("backend ready");
+    TryToLogIn();
+}
+
+void Loader::OnFirebaseFailedToLoad(const std::string& /*message*/) {
+    // The text is not shown: start-up simply tries again.
+    Progress().Raise("backend load failed, retrying in 5 s");
+    StartCoroutine(RetryFirebaseLoad());
+}
+
+engine::Routine Loader::RetryFirebaseLoad() {
+    co_await engine::WaitForSecondsRealtime{kRetrySeconds};
+    FbLoader::Load([this] { OnFirebaseLoaded(); },
+                   [this](const std::string& m) { OnFirebaseFailedToLoad(m); });
+}
+
+// ---- sign-in
+
+void Loader::TryToLogIn() {
+    const LoginType stored = FbManager::UserLoginType();
+    if (stored == LoginType::None) {
+        if (auto* popup = loginPopup.Get()) {
+            popup->Show();
+            Progress().Raise("login popup shown");
+        }
+        return;
+    }
+    // The automatic login owns the callbacks now; a popup's earlier success action
+    // must not run for it.
+    OnLoginSuccess = [] {};
+    OnLoginFail = [this] { LoginOnStartFailedRetry(); };
+    Progress().Raise(std::string("signing in with the stored login type ") + LoginTypeName(stored));
+    FbLoader::PlayerLogin(
+        stored, [this](const std::shared_ptr<PrefsData>& data) { OnUserLoginSuccess(data); },
+        [this](const std::string& message) { OnUserLoginFail(message); });
+}
+
+void Loader::TryToLogIn(LoginType loginType, std::function<void()> OnSuccess, std::function<void()> OnFail) {
+    OnLoginSuccess = OnSuccess ? std::move(OnSuccess) : [] {};
+    OnLoginFail = OnFail ? std::move(OnFail) : [] {};
+    LoginTypeTemp = loginType;
+    FbLoader::PlayerLogin(
+        loginType,
+        [](const std::shared_ptr<PrefsData>& data) {
+            if (Loader* l = Instance()) l->OnUserLoginSuccess(data);
+        },
+        [](const std::string& message) {
+            if (Loader* l = Instance()) l->OnUserLoginFail(message);
+        });
+}
+
+void Loader::OnUserLoginSuccess(const std::shared_ptr<PrefsData>& /*data*/) {
+    if (OnLoginSuccess) OnLoginSuccess();
+    if (LoginTypeTemp != LoginType::None) {
+        FbManager::SetUserLoginType(LoginTypeTemp);
+        FbManager::SetPlayerName();
+    }
+    Progress().Raise("signed in as " + NetworkClient::PlayerName());
+    QEL::Firebase::Core::FbFunctions::SetPlayerName(NetworkClient::PlayerName());
+    LoadLevel(firstSceneToLoad, nullptr, engine::LoadSceneMode::Single, true, 0.0f);
+    SessionInfo::SetSession(SessionInfo::Session() + 1);
+}
+
+void Loader::OnUserLoginFail(const std::string& /*message*/) {
+    // The text is not shown to the player.
+    if (OnLoginFail) OnLoginFail();
+}
+
+void Loader::LoginOnStartFailedRetry() {
+    Progress().Raise("sign-in failed, retrying in 5 s");
+    StartCoroutine(RetryLogin());
+}
+
+engine::Routine Loader::RetryLogin() {
+    co_await engine::WaitForSecondsRealtime{kRetrySeconds};
+    TryToLogIn();
+}
+
+// ---- scene loading
+
+void Loader::ShowCanvas() {
+    if (auto* canvas = loaderCanvas.Get()) canvas->SetActive(true);
+}
+
+void Loader::LoadLevel(const std::string& levelName, std::function<void()> OnLevelLoaded,
+                       engine::LoadSceneMode mode, bool closeLoaderOnLoaded, float closeLoaderDelay) {
+    Loader* loader = Instance();
+    if (!loader) {
+        // No loader in this run (a test of a single scene): load without the canvas.
+        OnSceneLoaded = std::move(OnLevelLoaded);
+        async = engine::SceneManager::LoadSceneAsync(levelName, mode);
+        return;
+    }
+    loader->closeLoaderOnLoaded = closeLoaderOnLoaded;
+    loader->closeLoaderDelay = closeLoaderDelay;
+    loader->ShowCanvas();
+    OnSceneLoaded = std::move(OnLevelLoaded);
+    async = engine::SceneManager::LoadSceneAsync(levelName, mode);
+    if (!async) {
+        engine::Debug::LogError("[Loader] no scene named '" + levelName + "'");
+        return;
+    }
+    loader->StartCoroutine(loader->ProgressRoutine(async));
+}
+
+bool Loader::IsLoadingLevel() { return async && !async->isDone(); }
+
+void Loader::SetOnSceneLoaded(std::function<void()> OnLevelLoaded) {
+    if (Loader* loader = Instance()) loader->ShowCanvas();
+    OnSceneLoaded = std::move(OnLevelLoaded);
+}
+
+void Loader::CloseLoader() { StartCoroutine(CloseAtEndOfFrame()); }
+
+engine::Routine Loader::ProgressRoutine(std::shared_ptr<engine::AsyncOperation> operation) {
+    while (true) {
+        co_await engine::EndOfFrame{};
+        // The bar keeps the last value below 1 that it was given.
+        if (operation->isDone() || operation->progress() >= 1.0f) co_return;
+        if (auto* image = LoadingImage.Get()) image->SetFillAmount(operation->progress());
+    }
+}
+
+void Loader::OnLevelWasLoaded(engine::Scene scene, engine::LoadSceneMode /*mode*/) {
+    if (scene.name() != kBootScene && closeLoaderOnLoaded) {
+        AdManagerBase<MyAdManager>::Instance().MarkSceneLoaded();
+        AdManagerBase<MyAdManager>::Instance().MarkLoaderFinished();
+        StartCoroutine(DelayedClose(closeLoaderDelay));
+    }
+    if (scene.name() != kBootScene) Progress().Raise("scene loaded: " + scene.name());
+    // Kept after it ran: it runs again for every later scene until replaced.
+    if (OnSceneLoaded) {
+        auto action = OnSceneLoaded;
+        action();
+    }
+}
+
+engine::Routine Loader::DelayedClose(float delay) {
+    co_await engine::WaitForSecondsRealtime{delay};
+    if (!AgeTagManager::currentConfig.SystemEnabled || AgeTagManager::GetAge() != -1) {
+        co_await engine::EndOfFrame{};
+        if (auto* canvas = loaderCanvas.Get()) canvas->SetActive(false);
+    }
+}
+
+engine::Routine Loader::CloseAtEndOfFrame() {
+    co_await engine::EndOfFrame{};
+    if (auto* canvas = loaderCanvas.Get()) canvas->SetActive(false);
+}

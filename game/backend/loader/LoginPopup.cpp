@@ -1,0 +1,70 @@
+#include "game/backend/loader/LoginPopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticReset.h"
+#include "game/backend/loader/Loader.h"
+
+namespace {
+// The remote switch of provider logins; on, as shipped, until remote configuration is read.
+bool ProviderLoginsEnabled() { return true; }
+
+bool ranksRefresh = false;
+int iapInitializeCalls = 0;
+bool iapStarted = false;
+
+[[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
+    ranksRefresh = false;
+    iapInitializeCalls = 0;
+    iapStarted = false;
+});
+}  // namespace
+
+void LoginPopup::Awake() {
+    if (auto* p = panel.Get()) p->SetActive(false);
+}
+
+void LoginPopup::Show() {
+    if (!ProviderLoginsEnabled())
+        for (auto& object : loginObjects)
+            if (auto* o = object.Get()) o->SetActive(false);
+    if (auto* p = panel.Get()) p->SetActive(true);
+}
+
+void LoginPopup::Hide() {
+    if (auto* p = panel.Get()) p->SetActive(false);
+}
+
+bool LoginPopup::isShown() const {
+    auto* p = panel.Get();
+    return p && p->activeInHierarchy();
+}
+
+void LoginPopup::Press(LoginType type) {
+    if (busy_ || !isShown()) return;
+    busy_ = true;
+    engine::Handle<LoginPopup> self(this);
+    Loader::TryToLogIn(
+        type,
+        [self] {
+            if (auto* popup = self.Get()) {
+                popup->busy_ = false;
+                popup->Hide();
+            }
+        },
+        [self] {
+            // The popup stays for another try; the failure text is not shown.
+            if (auto* popup = self.Get()) popup->busy_ = false;
+        });
+}
+
+void GlobalRanksMenuController::ResetRefreshTrigger() { ranksRefresh = true; }
+bool GlobalRanksMenuController::refreshAllowed() { return ranksRefresh; }
+void GlobalRanksMenuController::ConsumeRefresh() { ranksRefresh = false; }
+
+void IapManager::Initialize(const std::string& /*iapIdToBuyAfter*/) {
+    ++iapInitializeCalls;
+    iapStarted = true;
+}
+
+int IapManager::initializeCalls() { return iapInitializeCalls; }
+bool IapManager::started() { return iapStarted; }

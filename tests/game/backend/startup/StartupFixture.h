@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "game/backend/loader/Loader.h"
+#include "sdk/auth/Scripted.h"
+#include "sdk/backend/Functions.h"
+#include "sdk/localbackend/LocalBackend.h"
+#include "tests/support/EngineTest.h"
+
+namespace startup_test {
+
+// A fresh engine with the game's scenes and a local backend whose answers complete on a
+// worker thread in step with the frames, so that every run of a test is the same.
+class StartupTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Prepare();
+    }
+
+    // Also after Restart(): a new engine needs its backend again.
+    void Prepare() {
+        content::RegisterScenes();
+        backend_ = std::make_shared<sdk::backend::LocalBackend>();
+        backend_->Attach(engine());
+        sdk::backend::Functions::SetDefaultInstance(
+            std::make_shared<sdk::backend::FunctionsClient>(backend_, std::make_shared<sdk::WorkerThread>()));
+        progress_.clear();
+        progressSubscription_ = Loader::Progress().Subscribe([this](const std::string& line) {
+            progress_.push_back({engine::Engine::Current().time().realtimeSinceStartup, line});
+        });
+    }
+
+    void Boot() { engine::SceneManager::LoadScene("Loader_Online"); }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    bool Said(const std::string& line) const {
+        for (const auto& p : progress_)
+            if (p.line == line) return true;
+        return false;
+    }
+    // Real times at which a line was raised.
+    std::vector<double> TimesOf(const std::string& line) const {
+        std::vector<double> out;
+        for (const auto& p : progress_)
+            if (p.line == line) out.push_back(p.time);
+        return out;
+    }
+    std::vector<std::string> CallNames() const {
+        std::vector<std::string> names;
+        for (const auto& c : backend_->Calls()) names.push_back(c.name);
+        return names;
+    }
+
+    struct ProgressLine {
+        double time;
+        std::string line;
+    };
+    std::shared_ptr<sdk::backend::LocalBackend> backend_;
+    std::vector<ProgressLine> progress_;
+    engine::Subscription progressSubscription_;
+};
+
+}  // namespace startup_test

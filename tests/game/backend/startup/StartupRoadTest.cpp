@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Find.h"
+#include "engine/core/Time.h"
+#include "game/backend/FbManager.h"
+#include "game/backend/auth/NetworkClient.h"
+#include "game/backend/bootstrap/StartupServices.h"
+#include "game/backend/loader/AdsAndConsent.h"
+#include "game/backend/loader/LoginPopup.h"
+#include "game/core/data/Prefs.h"
+#include "sdk/playgames/PlayGames.h"
+#include "tests/game/backend/startup/StartupFixture.h"
+
+namespace {
+
+using QEL::Firebase::FbManager;
+using QEL::Firebase::Prefs;
+
+class StartupRoadTest : public startup_test::StartupTest {
+protected:
+    LoginPopup* Popup() { return engine::FindObjectOfType<LoginPopup>(true); }
+    bool MainMenuLoaded() { return engine::SceneManager::IsLoaded("MainMenu"); }
+    bool CanvasShown() {
+        auto* canvas = engine::GameObject::Find("LoaderCanvas");
+        return canvas && canvas->activeSelf();
+    }
+};
+
+TEST_F(StartupRoadTest, AFreshGuestChoosesGuestInThePopupAndReachesTheMainMenu) {
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Popup() && Popup()->isShown(); }));
+    EXPECT_TRUE(Said("backend ready")) << "the popup comes only once the backend is up";
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::None);
+    EXPECT_TRUE(CanvasShown());
+
+    Popup()->ButtonGuest();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::Guest);
+    const std::string name = NetworkClient::PlayerName();
+    ASSERT_EQ(name.size(), 13u);
+    EXPECT_EQ(name.substr(0, 5), "Guest");
+    EXPECT_TRUE(Prefs::data);
+    StepUntil([&] { return !CanvasShown(); }, 10);
+    EXPECT_FALSE(CanvasShown());
+
+    // The name goes out once; the content is asked for before the profile.
+    Step(5);
+    auto names = CallNames();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "OnDownloadContentV5");
+    EXPECT_EQ(names[1], "OnPlayerLoginV3");
+    auto sets = backend_->CallsTo("OnSetPlayerName");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].payload, name);
+    EXPECT_EQ(SessionInfo::Session(), 1) << "the fixture profile has its first tutorial done";
+}
+
+TEST_F(StartupRoadTest, AStoredGuestSignsInAtOnceAndKeepsTheName) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    Prefs::Set("playerName", std::string("Guest12345678"));
+    Prefs::Set("UserNameSaved", true);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_FALSE(Popup() && Popup()->isShown());
+    EXPECT_EQ(NetworkClient::PlayerName(), "Guest12345678");
+    Step(5);
+    EXPECT_TRUE(backend_->CallsTo("OnSetPlayerName").empty()) << "the stored name was sent before";
+    EXPECT_TRUE(Said("signed in as Guest12345678"));
+}
+
+TEST_F(StartupRoadTest, AGuestRunThenASecondRunOnTheSameDeviceSignsInAsTheSameUser) {
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Popup() && Popup()->isShown(); }));
+    Popup()->ButtonGuest();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    const std::string name = NetworkClient::PlayerName();
+    const std::string clientId = NetworkClient::ClientID();
+    EXPECT_FALSE(clientId.empty());
+
+    Restart();
+    Prepare();
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(NetworkClient::PlayerName(), name);
+    EXPECT_EQ(NetworkClient::ClientID(), clientId);
+    EXPECT_FALSE(Said("login popup shown"));
+}
+
+// A stored provider that keeps refusing: every 5 s of real time a new attempt, each
+// after the previous failure, also while the game's time stands still.
+class RefusingProviderTest : public StartupRoadTest, public testing::WithParamInterface<float> {};
+
+TEST_P(RefusingProviderTest, RetriesFiveSecondsApartWithoutOverlap) {
+    engine::Time::SetTimeScale(GetParam());
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Gpg));
+    auto& pg = sdk::playgames::PlayGames::Instance();
+    pg.authenticate().Set(sdk::ScriptStep::Refuse());
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return TimesOf("sign-in failed, retrying in 5 s").size() >= 4; }, 60 * 30));
+    const auto attempts = TimesOf("signing in with the stored login type Gpg");
+    const auto failures = TimesOf("sign-in failed, retrying in 5 s");
+    ASSERT_GE(attempts.size(), 4u);
+    for (std::size_t i = 1; i < attempts.size(); ++i) {
+        EXPECT_NEAR(attempts[i] - failures[i - 1], 5.0, 2.0 / 60.0) << "attempt " << i;
+        EXPECT_GT(attempts[i], failures[i - 1]) << "never before the previous one failed";
+    }
+    // The silent sign-in at start plus one interactive sign-in per attempt.
+    EXPECT_EQ(pg.interactiveCalls(), static_cast<int>(attempts.size()));
+    EXPECT_FALSE(MainMenuLoaded());
+    EXPECT_TRUE(CanvasShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, RefusingProviderTest, testing::Values(1.0f, 0.0f));
+
+TEST_F(StartupRoadTest, OfflineAtStartRetriesTheBackendLoadUntilOnline) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    backend_->On("OnDownloadContentV5").Fault();
+    Boot();
+    ASSERT_TRUE(
+        StepUntil([&] { return TimesOf("backend load failed, retrying in 5 s").size() >= 3; }, 60 * 20));
+    const auto fails = TimesOf("backend load failed, retrying in 5 s");
+    // 5 s of real time after each failure, plus the few frames the new load takes to fail.
+    for (std::size_t i = 1; i < fails.size(); ++i) {
+        EXPECT_GE(fails[i] - fails[i - 1], 5.0);
+        EXPECT_LE(fails[i] - fails[i - 1], 5.0 + 8.0 / 60.0);
+    }
+    EXPECT_TRUE(CanvasShown());
+    EXPECT_FALSE(Popup() && Popup()->isShown());
+    EXPECT_TRUE(backend_->CallsTo("OnPlayerLoginV3").empty());
+
+    backend_->ClearRules();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }, 60 * 10));
+    EXPECT_EQ(backend_->CallsTo("OnPlayerLoginV3").size(), 1u);
+}
+
+TEST_F(StartupRoadTest, AMalformedContentReplyFailsTheLoadAndIsRetried) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    backend_->On("OnDownloadContentV5").Raw("{ this is not content").Once();
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }, 60 * 15));
+    EXPECT_EQ(TimesOf("backend load failed, retrying in 5 s").size(), 1u);
+    EXPECT_EQ(backend_->CallsTo("OnDownloadContentV5").size(), 2u);
+}
+
+TEST_F(StartupRoadTest, TheAgeGateOffShowsNothingAndOnWaitsForTheWindow) {
+    // Off (the shipped configuration): straight through.
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(engine::FindObjectOfType<AgeTagWindow>(true), nullptr);
+
+    // On, with no age stored: the window holds start-up until an age is entered.
+    Restart();
+    Prepare();
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    AgeTagManager::SetConfig(AgeConfig{true});
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Said("age window shown"); }, 120));
+    auto* window = engine::FindObjectOfType<AgeTagWindow>(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isShown);
+    Step(600);
+    EXPECT_FALSE(Said("backend ready"));
+    window->Confirm(27);
+    const double confirmed = engine::Time::realtimeSinceStartup();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_GE(TimesOf("backend ready").front() - confirmed, 1.0) << "one second after the window";
+    StepUntil([&] { return !CanvasShown(); }, 10);
+    EXPECT_FALSE(CanvasShown());
+
+    // On, with an age stored: nothing is shown.
+    Restart();
+    Prepare();
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    AgeTagManager::SetConfig(AgeConfig{true});
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_FALSE(Said("age window shown"));
+}
+
+}  // namespace
