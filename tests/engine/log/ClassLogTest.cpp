@@ -1,0 +1,32 @@
+#include "engine/log/ClassLog.h"
+
+#include "engine/core/Log.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::ClassLog;
+
+class ClassLogTest : public testing_support::EngineTest {};
+
+TEST_F(ClassLogTest, SilentUnlessEnabledAndAlwaysCaptured) {
+    engine::LogCapture engineLog;
+    engine::ClassLogCapture classLog;
+    ClassLog::Write("FbFunctions", "OnFinishMatch reply: {}");
+    EXPECT_EQ(engineLog.entries().size(), 0u);
+    EXPECT_EQ(classLog.Messages("FbFunctions"), std::vector<std::string>{"OnFinishMatch reply: {}"});
+
+    ClassLog::SetEnabled("FbFunctions", true);
+    ClassLog::Write("FbFunctions", "now heard");
+    ClassLog::Write("Content", "still silent");
+    EXPECT_TRUE(engineLog.Contains(engine::LogLevel::Info, "[FbFunctions] now heard"));
+    EXPECT_FALSE(engineLog.Contains("still silent"));
+    EXPECT_TRUE(classLog.Contains("Content", "still silent"));
+
+    ClassLog::SetEnabled("*", true);
+    EXPECT_TRUE(ClassLog::IsEnabled("Anything"));
+    Restart();  // switches do not outlive the engine
+    EXPECT_FALSE(ClassLog::IsEnabled("FbFunctions"));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "engine/net/WebRequest.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::WebRequest;
+using engine::WebRequestResult;
+
+// A loopback socket that accepts connections (the kernel does) but never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_;
+};
+
+// A loopback port with nothing listening.
+int ClosedPort() {
+    SilentServer s;
+    return s.port();
+}
+
+class WebRequestTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Answer", "42");
+            res.set_content("hello", "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such thing", "text/plain");
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(100000, 'x'), "application/octet-stream");
+        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("Authorization") + "|" +
+                                req.body,
+                            "text/plain");
+        });
+        // One request per connection: an idle kept-alive connection would hold stop() for seconds.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the accept loop runs would be lost and the join would hang.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Sends, waits for the worker, then one frame delivers the outcome.
+    void Complete(WebRequest& request) {
+        request.Send();
+        ASSERT_TRUE(request.WaitForTransfer(10));
+        EXPECT_FALSE(request.isDone());  // only a frame makes it visible
+        Step();
+        ASSERT_TRUE(request.isDone());
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(WebRequestTest, OutcomesOfGets) {
+    SilentServer silent;
+    struct Case {
+        const char* name;
+        std::string url;
+        double timeout;
+        WebRequestResult result;
+        long code;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"200", Url("/ok"), 0, WebRequestResult::Success, 200, "hello", ""},
+        {"redirect followed", Url("/redirect"), 0, WebRequestResult::Success, 200, "hello", ""},
+        {"404 keeps its body", Url("/missing"), 0, WebRequestResult::ProtocolError, 404, "no such thing",
+         "HTTP/1.1 404 Not Found"},
+        {"refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 0, WebRequestResult::ConnectionError, 0,
+         "", "Couldn't connect to server"},
+        {"never answers", "http://127.0.0.1:" + std::to_string(silent.port()) + "/", 0.2,
+         WebRequestResult::ConnectionError, 0, "", "Timeout was reached"},
+        {"not http", "file:///etc/passwd", 0, WebRequestResult::ConnectionError, 0, "",
+         "Unsupported protocol"},
+        {"malformed", "http://[::1", 0, WebRequestResult::ConnectionError, 0, "", "URL using bad/illegal format or missing URL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = WebRequest::Get(c.url);
+        request.SetTimeout(c.timeout);
+        Complete(request);
+        EXPECT_EQ(request.result(), c.result);
+        EXPECT_EQ(request.responseCode(), c.code);
+        EXPECT_EQ(request.text(), c.text);
+        EXPECT_EQ(request.error(), c.error);
+    }
+}
+
+TEST_F(WebRequestTest, HeadersBodiesAndLimits) {
+    auto ok = WebRequest::Get(Url("/ok"));
+    Complete(ok);
+    EXPECT_EQ(ok.GetResponseHeader("x-answer"), "42");
+    EXPECT_EQ(ok.data().size(), 5u);
+
+    auto post = WebRequest::Post(Url("/echo"), R"({"a":1})");
+    post.SetRequestHeader("Authorization", "Bearer token");
+    post.SetRequestHeader("X-Bad", "value\r\nInjected: yes");  // refused
+    Complete(post);
+    EXPECT_EQ(post.text(), R"(application/json|Bearer token|{"a":1})");
+
+    auto form = WebRequest::PostForm(Url("/echo"), {{"name", "a b&c"}, {"k", "ü"}});
+    Complete(form);
+    EXPECT_EQ(form.text(), "application/x-www-form-urlencoded||name=a+b%26c&k=%C3%BC");
+
+    auto big = WebRequest::Get(Url("/big"));
+    big.SetMaxResponseBytes(1000);
+    Complete(big);
+    EXPECT_EQ(big.result(), WebRequestResult::DataProcessingError);
+    EXPECT_EQ(big.error(), "Response larger than 1000 bytes");
+}
+
+TEST_F(WebRequestTest, AbortEndsAtOnceAndNothingArrivesLater) {
+    SilentServer silent;
+    bool completed = false;
+    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    request.SetOnComplete([&] { completed = true; });
+    request.Send();
+    Step();
+    EXPECT_FALSE(request.isDone());
+    request.Abort();
+    EXPECT_TRUE(request.isDone());
+    EXPECT_EQ(request.result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.error(), "Request aborted");
+    ASSERT_TRUE(request.WaitForTransfer(10));
+    Step(2);
+    EXPECT_FALSE(completed);
+
+    // Destroying an unfinished request aborts it too.
+    auto dropped = std::make_unique<WebRequest>(WebRequest::Get("http://127.0.0.1:" + std::to_string(silent.port())));
+    dropped->Send();
+    dropped.reset();
+    Step();
+}
+
+class Fetcher : public engine::Behaviour {
+public:
+    std::string url;
+    std::string result;
+    int resumedAtFrame = -1;
+    void Start() override { StartCoroutine(Fetch()); }
+    engine::Routine Fetch() {
+        request = std::make_unique<WebRequest>(WebRequest::Get(url));
+        co_await request->Send();
+        result = request->text();
+        resumedAtFrame = static_cast<int>(engine::Engine::Current().time().frameCount);
+    }
+    std::unique_ptr<WebRequest> request;
+};
+
+TEST_F(WebRequestTest, AwaitableFromARoutine) {
+    auto* fetcher = engine::GameObject::Create("fetcher").AddComponent<Fetcher>();
+    fetcher->url = Url("/ok");
+    Step();  // Start runs, the request goes out
+    ASSERT_NE(fetcher->request, nullptr);
+    ASSERT_TRUE(fetcher->request->WaitForTransfer(10));
+    EXPECT_EQ(fetcher->result, "");
+    Step();
+    EXPECT_EQ(fetcher->result, "hello");
+}
+
+}  // namespace
