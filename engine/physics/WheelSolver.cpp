@@ -17,7 +17,7 @@ using bullet::ToBt;
 
 namespace {
 
-constexpr int kFrictionIterations = 4;
+constexpr int kFrictionIterations = 10;
 // Positional correction for a bottomed-out wheel, per step.
 constexpr float kBumpStopBias = 0.2f;
 
@@ -75,6 +75,9 @@ void PhysicsWorld::SimulateWheels(Rigidbody& rb, float dt) {
         FromBt(body.getLinearVelocity()) +
         Vector3::Scale(FromBt(body.getTotalForce()) * motion.invMass + gravity, motion.linearFactor) * dt;
     motion.w = FromBt(body.getAngularVelocity()) + FromBt(motion.invInertia * body.getTotalTorque()) * dt;
+    BodyMotion current = motion;
+    current.v = FromBt(body.getLinearVelocity());
+    current.w = FromBt(body.getAngularVelocity());
 
     // Each wheel's share of the weight, by the lever rule between the front and rear axles.
     Vector3 pivot = rb.position();
@@ -132,13 +135,16 @@ void PhysicsWorld::SimulateWheels(Rigidbody& rb, float dt) {
         float massUp = motion.EffectiveMass(s.up, s.arm);
         if (massUp <= 0.0f) continue;
         float k = w.spring_.spring, c = w.spring_.damper;
-        float uPred = Vector3::Dot(motion.PointVelocity(s.arm), s.up);
+        // The preload carries the wheel's share of the weight at the target position; the
+        // spring and damper act on the departure from there, integrated implicitly
+        // (backward Euler against the body's mass at the wheel) so stiff springs stay stable.
+        float uNow = Vector3::Dot(current.PointVelocity(s.arm), s.up);
         float preload = w.sprungMass_ * g;
-        float force = (preload + k * (compression - w.spring_.targetPosition * susp) - (k * dt + c) * uPred) /
-                      (1.0f + (k * dt * dt + c * dt) / massUp);
+        float excess = compression - w.spring_.targetPosition * susp;
+        float force = preload + (k * excess - (k * dt + c) * uNow) / (1.0f + (k * dt * dt + c * dt) / massUp);
         if (penetration > 0.0f || compression >= susp) {
             // Bottomed out: never let the wheel point keep sinking.
-            float uAfter = uPred + force * dt / massUp;
+            float uAfter = Vector3::Dot(motion.PointVelocity(s.arm), s.up) + force * dt / massUp;
             float wanted = kBumpStopBias * penetration / dt;
             if (uAfter < wanted) force += (wanted - uAfter) * massUp / dt;
         }
