@@ -101,7 +101,8 @@ public:
     // number loaded; errors are logged.
     int LoadFixtureFolder(const std::filesystem::path& folder);
 
-    // Rules: the rule returned stays valid until ClearRules.
+    // Rules: the rule returned stays valid until ClearRules. Set rules up on the main
+    // thread before the calls they are meant for.
     Rule& On(const std::string& name);
     void ClearRules();
 
