@@ -1,11 +1,7 @@
 #include "game/core/content/TableResources.h"
 
 #include "engine/json/Json.h"
-
-#if __has_include("engine/resources/Resources.h")
 #include "engine/resources/Resources.h"
-#define KORDAVIN_HAVE_RESOURCES 1
-#endif
 
 namespace {
 
@@ -19,18 +15,11 @@ ENGINE_JSON_FIELDS(GlobalVariablesAsset, outOfBoundsSpeedDist)
 
 namespace table_resources {
 
-std::optional<std::string> LoadText(std::string_view path) {
-#ifdef KORDAVIN_HAVE_RESOURCES
-    return engine::Resources::LoadText(std::string(path));
-#else
-    (void)path;
-    return std::nullopt;
-#endif
-}
-
 std::shared_ptr<GlobalVariables> LoadGlobalVariables(std::string_view path) {
     auto table = LoadTable<GlobalVariables>(path);
-    if (auto asset = LoadText(std::string(path) + "Asset")) {
+    const std::string assetPath = std::string(path) + "Asset";
+    if (!engine::Resources::Exists(assetPath)) return table;
+    if (auto asset = engine::Resources::LoadText(assetPath)) {
         if (auto values = engine::JsonUtility::FromJson<GlobalVariablesAsset>(*asset))
             table->outOfBoundsSpeedDist = values->outOfBoundsSpeedDist;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/resources/Resources.h"
 #include "game/core/tables/GlobalVariables.h"
 #include "game/core/tables/TableText.h"
 
@@ -12,14 +13,11 @@
 // content/resources/; each is built through its Init when first used.
 namespace table_resources {
 
-// The text of a resource; none (logged by the resource loader) when it is missing.
-std::optional<std::string> LoadText(std::string_view path);
-
 // A table built from the resource's rows; an empty table when the resource is missing.
 template <class Table>
 std::shared_ptr<Table> LoadTable(std::string_view path) {
     auto table = std::make_shared<Table>();
-    if (auto text = LoadText(path)) table->Init(table_text::SplitLines(*text));
+    if (auto text = engine::Resources::LoadText(path)) table->Init(table_text::SplitLines(*text));
     return table;
 }
 

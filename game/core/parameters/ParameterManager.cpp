@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
-#include "game/core/content/TableResources.h"
+#include "engine/resources/Resources.h"
 
 namespace QEL::ProjectPluginParameters {
 
@@ -38,7 +38,7 @@ ParameterManager& ParameterManager::Instance() {
 }
 
 std::string ParameterManager::GetCurrentPlatformString() {
-    auto text = table_resources::LoadText(kCurrentPlatformPath);
+    auto text = engine::Resources::LoadText(kCurrentPlatformPath);
     if (!text) {
         engine::Debug::LogError("No platform config at path: " + std::string(kCurrentPlatformPath));
         return {};
@@ -48,7 +48,7 @@ std::string ParameterManager::GetCurrentPlatformString() {
 
 std::optional<ParameterConfig> ParameterManager::LoadConfig() {
     const std::string path = std::string(kConfigPathPrefix) + GetCurrentPlatformString();
-    auto text = table_resources::LoadText(path);
+    auto text = engine::Resources::LoadText(path);
     if (!text) {
         engine::Debug::LogError("No config at path: " + path);
         return std::nullopt;
