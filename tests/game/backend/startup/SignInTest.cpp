@@ -8,6 +8,7 @@
 #include "game/backend/auth/FbAuth.h"
 #include "game/backend/auth/NetworkClient.h"
 #include "game/backend/bootstrap/FbLoader.h"
+#include "game/backend/loader/AccountPopups.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/data/PrefsData.h"
@@ -313,6 +314,66 @@ TEST_F(SignInTest, TheNameChosenAfterALoginFollowsTheStoredType) {
     EXPECT_EQ(NetworkClient::PlayerName(), "Social Name");
     EXPECT_EQ(changes, std::vector<LoginType>{LoginType::None});
     EXPECT_EQ(Prefs::Get("userLoginType", -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class AccountPopupsTest : public SignInTest {
+protected:
+    template <class Popup>
+    Popup* MakePopup() {
+        return engine::GameObject::Create("AccountPopup").AddComponent<Popup>();
+    }
+};
+
+TEST_F(AccountPopupsTest, SecuringAGuestWithTheSocialNetworkKeepsTheProgressOnTheNewType) {
+    InitBackend();
+    ASSERT_TRUE(SignIn(LoginType::Guest).profile);
+    FbManager::SetUserLoginType(LoginType::Guest);
+    Social().SetAccount("5551234", "Ana Social");
+    Social().SetLoggedIn(true);
+    auto* popup = MakePopup<SecureAccountPopup>();
+    popup->Secure(LoginType::Facebook);
+    EXPECT_TRUE(popup->busy());
+    ASSERT_TRUE(StepUntil([&] { return !popup->busy(); }, 60));
+    Step(5);
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::Facebook);
+    EXPECT_EQ(NetworkClient::PlayerName(), "Ana Social");
+    EXPECT_EQ(backend_->CallsTo("OnSecureAccount").size(), 1u);
+    EXPECT_EQ(backend_->CallsTo("OnSetFacebookIdV2").size(), 1u);
+}
+
+TEST_F(AccountPopupsTest, AFailedSecuringSignsTheGuestBackInWithItsProgressAndName) {
+    InitBackend();
+    ASSERT_TRUE(SignIn(LoginType::Guest).profile);
+    FbManager::SetUserLoginType(LoginType::Guest);
+    NetworkClientActions::SetPlayerName("Guest11112222");
+    const auto guestUser = *Auth().CurrentUser();
+    Social().SetLoggedIn(true);
+    backend_->On("OnSecureAccount").Fault().Once();
+    auto* popup = MakePopup<SecureAccountPopup>();
+    popup->Secure(LoginType::Facebook);
+    ASSERT_TRUE(StepUntil([&] { return !popup->busy(); }, 60));
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::Guest);
+    EXPECT_EQ(Auth().CurrentUser(), guestUser) << "the guest's own user, not a new empty one";
+    EXPECT_EQ(NetworkClient::PlayerName(), "Guest11112222");
+    EXPECT_EQ(backend_->CallsTo("OnPlayerLoginV3").size(), 2u);
+}
+
+TEST_F(AccountPopupsTest, RecoveringWithPlayGamesSignsOutOfTheSocialNetwork) {
+    InitBackend();
+    PlayGames().SetAccount("p9", "Recovered Rider");
+    PlayGames().SetAuthenticated(true);
+    Social().SetLoggedIn(true);
+    auto* popup = MakePopup<RecoverAccountPopup>();
+    popup->Recover(LoginType::Gpg);
+    ASSERT_TRUE(StepUntil([&] { return !popup->busy(); }, 60));
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::Gpg);
+    EXPECT_EQ(NetworkClient::PlayerName(), "Recovered Rider");
+    EXPECT_FALSE(Social().IsLoggedIn());
+    EXPECT_EQ(Social().logOutCalls(), 1);
 }
 
 }  // namespace
