@@ -160,6 +160,10 @@ int main(int argc, char** argv) {
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +
                 std::to_string(data->rankPoints));
     }
+    // Calls still in flight are answered before the end, so that nothing waits on them.
+    backend->ClearRules();
+    backend->ReleaseAll();
+    for (int i = 0; i < 10 && backend->PendingCount() > 0; ++i) game.Step();
     game.Quit();
     Say("finished after " + std::to_string(frame) + " frames");
     if (!firstSceneLoaded) {

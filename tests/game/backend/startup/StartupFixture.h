@@ -25,6 +25,16 @@ protected:
         Prepare();
     }
 
+    void TearDown() override {
+        // Calls still in flight end first: a task that never ends keeps its continuation.
+        if (backend_) {
+            backend_->ClearRules();
+            backend_->ReleaseAll();
+        }
+        Step(5);
+        EngineTest::TearDown();
+    }
+
     // Also after Restart(): a new engine needs its backend again.
     void Prepare() {
         content::RegisterScenes();
