@@ -1,6 +1,7 @@
 // kordavin: runs the game headless from its boot scene and prints what a player
 // would see happen.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/UiFind.h"
 #include "game/backend/loader/Loader.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/Prefs.h"
@@ -27,17 +29,21 @@ struct Options {
     std::string bootScene = "Loader_Online";
     std::string dataPath;
     std::vector<std::string> faults;
+    std::vector<std::string> presses;
 };
 
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--backend-fault FUNCTION]...\n"
+        "                [--press PATH]...\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --scene NAME               the scene to boot (default Loader_Online)\n"
         "  --data DIR                 the persistent data folder (default: the user's data folder)\n"
         "  --backend-fault FUNCTION   the local backend fails every call of FUNCTION\n"
+        "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
+        "                             a player could; presses are made in the order given\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
-        "within the frames, 2 for bad arguments\n");
+        "(or a press did not land) within the frames, 2 for bad arguments\n");
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -80,6 +86,13 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.faults.emplace_back(v);
+        } else if (arg == "--press") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "kordavin: --press needs an object path\n");
+                return 1;
+            }
+            options.presses.emplace_back(v);
         } else {
             std::fprintf(stderr, "kordavin: unknown argument '%s'\n", argv[i]);
             PrintUsage();
@@ -141,10 +154,18 @@ int main(int argc, char** argv) {
         Say(line);
     });
 
+    auto& presses = game.GetSystem<engine::ScriptedPresses>();
+    for (const auto& path : options.presses) presses.Add(path);
+    auto pressLog = presses.onPressed().Subscribe([](const std::string& path, std::int64_t frame) {
+        Say("pressed: " + path + " (frame " + std::to_string(frame) + ")");
+    });
+
     engine::SceneManager::LoadScene(options.bootScene);
     bool pressed = false;
     int frame = 0;
-    for (; frame < options.frames && !engine::Application::quitRequested() && !firstSceneLoaded; ++frame) {
+    // With presses to make, the run goes on past the first scene until they have landed.
+    for (; frame < options.frames && !engine::Application::quitRequested() && !(firstSceneLoaded && presses.done());
+         ++frame) {
         game.Step();
         // The player on a first start: a guest.
         if (!pressed) {
@@ -168,6 +189,11 @@ int main(int argc, char** argv) {
     Say("finished after " + std::to_string(frame) + " frames");
     if (!firstSceneLoaded) {
         Say("the first scene did not load");
+        return 3;
+    }
+    if (!presses.done()) {
+        std::fprintf(stderr, "kordavin: could not press '%s': %s\n", presses.pending().front().c_str(),
+                     presses.lastFailure().c_str());
         return 3;
     }
     return 0;
