@@ -6,10 +6,16 @@
 #include <memory>
 
 #include "engine/core/StaticReset.h"
+#include "game/core/parameters/ParameterManager.h"
 
 namespace {
 
-std::string DefaultKeySource() { return {}; }
+// The shipped key is a project parameter; a build without it has no payload key.
+std::string DefaultKeySource() {
+    auto& parameters = QEL::ProjectPluginParameters::ParameterManager::Instance();
+    if (!parameters.Has(Encryption::kPayloadKeyParameter)) return {};
+    return parameters.Get(Encryption::kPayloadKeyParameter);
+}
 
 Encryption::KeySource& KeySourceSlot() {
     static Encryption::KeySource source = DefaultKeySource;

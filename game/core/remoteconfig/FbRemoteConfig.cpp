@@ -147,8 +147,11 @@ R ReadKey(const std::string& key, const std::string& value, std::string& usedTex
     return R{};
 }
 
+// Set for each load: without the payload key nothing is encrypted (said once).
+bool gCanEncrypt = false;
+
 std::string Encrypt(const std::string& key, const std::string& text) {
-    if (text.empty()) return {};
+    if (text.empty() || !gCanEncrypt) return {};
     try {
         return Encryption::EncryptStringAES(text);
     } catch (const std::exception& e) {
@@ -211,6 +214,12 @@ void FbRemoteConfig::LoadValues() {
 
 void FbRemoteConfig::LoadValuesFrom(const std::function<std::string(const std::string&)>& textOf,
                                     const std::function<bool(const std::string&)>& boolOf) {
+    gCanEncrypt = Encryption::HasValidPayloadKey();
+    if (!gCanEncrypt) {
+        engine::Debug::LogError(std::string("FbRemoteConfig: the payload key setting \"") +
+                                Encryption::kPayloadKeyParameter +
+                                "\" is missing or not 16 bytes; the sections could not be encrypted");
+    }
     // The rating prompt reads this text itself; here it only has to be a JSON object.
     RaterConfig = textOf("app_rater_config");
     if (!IsJsonObject(RaterConfig)) RaterConfig = DefaultText("app_rater_config");
