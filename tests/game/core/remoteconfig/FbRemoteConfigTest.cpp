@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "game/core/remoteconfig/Encryption.h"
+#include "game/core/version/SnuaController.h"
 #include "sdk/auth/App.h"
 #include "tests/support/EngineTest.h"
 
@@ -117,6 +118,9 @@ TEST_F(FbRemoteConfigTest, FirstRunWithoutRemoteValuesPlaysOnTheShippedDefaults)
     EXPECT_EQ(FbRemoteConfig::boostersConfigData, Encryption::EncryptStringAES(Shipped("boosters_config")));
     EXPECT_EQ(FbRemoteConfig::divisionsGeoConfigData, Encryption::EncryptStringAES(Shipped("divisions_geo_config")));
     EXPECT_EQ(Encryption::DecryptStringAES(FbRemoteConfig::boostersConfigData), Shipped("boosters_config"));
+
+    // The shipped list of valid versions holds this build's version.
+    EXPECT_TRUE(SnuaController::CheckVersion());
 
     bool reportedRecord = false;
     for (const auto& line : logged) reportedRecord |= line.rfind("[LoadValues] controls_config: {\"controls_id\":5}", 0) == 0;
