@@ -59,7 +59,8 @@ public:
             return {};
         }
         if (methodName == "isConnected") {
-            if (!args.empty()) throw AndroidJavaException("java.lang.NoSuchMethodError: isConnected takes nothing");
+            if (!args.empty())
+                throw AndroidJavaException("java.lang.NoSuchMethodError: isConnected takes nothing");
             std::lock_guard lock(d.mutex);
             ++d.isConnectedCalls;
             return d.connected;
@@ -94,7 +95,9 @@ public:
 
     void NotifyOnPluginThread(bool state) {
         auto listener = listener_;
-        std::thread([listener, state] { listener->Invoke(ConnectivityPlugin::kListenerMethod, {state}); }).join();
+        std::thread([listener, state] {
+            listener->Invoke(ConnectivityPlugin::kListenerMethod, {state});
+        }).join();
     }
 
 private:
@@ -131,7 +134,8 @@ void ConnectivityPlugin::SetConnected(bool connected) {
         std::lock_guard lock(d.mutex);
         d.connected = connected;
         for (auto& weak : d.bridges) {
-            if (auto bridge = weak.lock(); bridge && bridge->TakeChange(connected)) toNotify.push_back(bridge);
+            if (auto bridge = weak.lock(); bridge && bridge->TakeChange(connected))
+                toNotify.push_back(bridge);
         }
     }
     for (auto& bridge : toNotify) bridge->NotifyOnPluginThread(connected);

@@ -29,9 +29,15 @@ void Finish(engine::Task<T> task, const ScriptStep& step, std::shared_ptr<engine
     StandInPump::Schedule(step, [task, result = step.result, workers, onSuccess] {
         workers->Post([task, result, onSuccess]() mutable {
             switch (result) {
-                case ScriptedResult::Succeed: task.TrySetResult(onSuccess()); break;
-                case ScriptedResult::Refuse: task.TrySetFaulted("the remote configuration service refused"); break;
-                case ScriptedResult::Cancel: task.TrySetCanceled(); break;
+                case ScriptedResult::Succeed:
+                    task.TrySetResult(onSuccess());
+                    break;
+                case ScriptedResult::Refuse:
+                    task.TrySetFaulted("the remote configuration service refused");
+                    break;
+                case ScriptedResult::Cancel:
+                    task.TrySetCanceled();
+                    break;
             }
         });
     });
@@ -81,7 +87,8 @@ engine::Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpira
     {
         std::lock_guard lock(mutex_);
         lastCacheExpiration_ = cacheExpiration;
-        cached = lastFetchRealtime_ && now - *lastFetchRealtime_ < static_cast<double>(cacheExpiration.count());
+        cached =
+            lastFetchRealtime_ && now - *lastFetchRealtime_ < static_cast<double>(cacheExpiration.count());
     }
     ScriptStep step = fetch_.Next();
     if (cached) step.result = ScriptedResult::Succeed;

@@ -45,7 +45,8 @@ void AndroidNetworkStateBroadcaster::NetworkStateChangeListener::onNetworkStateC
 
 AndroidNetworkStateBroadcaster::AndroidNetworkStateBroadcaster()
     : stateChanged_(std::make_shared<engine::Event<bool>>()) {
-    pauseSubscription_ = QEL::ApplicationEvents::AddApplicationPaused([this](bool paused) { OnApplicationPaused(paused); });
+    pauseSubscription_ =
+        QEL::ApplicationEvents::AddApplicationPaused([this](bool paused) { OnApplicationPaused(paused); });
     // The plugin's thread only queues; the event is raised on the main thread, and not
     // at all once this broadcaster is gone.
     std::weak_ptr<engine::Event<bool>> weakEvent = stateChanged_;
@@ -54,12 +55,16 @@ AndroidNetworkStateBroadcaster::AndroidNetworkStateBroadcaster()
             if (auto event = weakEvent.lock(); event && event->HasSubscribers()) event->Raise(connected);
         });
     });
-    javaObject.emplace(kBridgeClass, sdk::android::JavaArgs{std::static_pointer_cast<sdk::android::AndroidJavaProxy>(listener_)});
+    javaObject.emplace(
+        kBridgeClass,
+        sdk::android::JavaArgs{std::static_pointer_cast<sdk::android::AndroidJavaProxy>(listener_)});
     javaObject->Call("setDebugMode", {true});
 }
 
 bool AndroidNetworkStateBroadcaster::IsConnected() { return javaObject->Call<bool>("isConnected"); }
 
-void AndroidNetworkStateBroadcaster::OnApplicationPaused(bool paused) { javaObject->Call("onApplicationPause", {paused}); }
+void AndroidNetworkStateBroadcaster::OnApplicationPaused(bool paused) {
+    javaObject->Call("onApplicationPause", {paused});
+}
 
 }  // namespace QEL::Networking

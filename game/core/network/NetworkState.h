@@ -37,7 +37,8 @@ public:
         static constexpr const char* kInterface = "com.qel.connectivity.NetworkStateChangeListener";
         explicit NetworkStateChangeListener(std::function<void(bool)> callback)
             : AndroidJavaProxy(kInterface), callback_(std::move(callback)) {}
-        sdk::android::JavaValue Invoke(const std::string& methodName, const sdk::android::JavaArgs& args) override;
+        sdk::android::JavaValue Invoke(const std::string& methodName,
+                                       const sdk::android::JavaArgs& args) override;
         // The method the plugin calls.
         void onNetworkStateChange(bool connected);
 

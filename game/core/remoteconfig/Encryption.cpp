@@ -133,8 +133,8 @@ std::vector<std::uint8_t> Encryption::FromBase64(const std::string& text) {
 }
 
 std::vector<std::uint8_t> Encryption::EncryptStringToBytes(const std::string& plainText,
-                                                          std::span<const std::uint8_t> key,
-                                                          std::span<const std::uint8_t> iv) {
+                                                           std::span<const std::uint8_t> key,
+                                                           std::span<const std::uint8_t> iv) {
     if (plainText.empty()) throw std::invalid_argument("plainText");
     CheckKey(key, iv);
     CipherContext ctx(EVP_CIPHER_CTX_new());
@@ -145,7 +145,8 @@ std::vector<std::uint8_t> Encryption::EncryptStringToBytes(const std::string& pl
     int written = 0;
     int finalWritten = 0;
     auto input = Bytes(plainText);
-    if (EVP_EncryptUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+    if (EVP_EncryptUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) !=
+            1 ||
         EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &finalWritten) != 1) {
         throw std::runtime_error("Encryption: encrypting failed");
     }
@@ -154,7 +155,8 @@ std::vector<std::uint8_t> Encryption::EncryptStringToBytes(const std::string& pl
 }
 
 std::string Encryption::DecryptStringFromBytes(std::span<const std::uint8_t> cipherText,
-                                              std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv) {
+                                               std::span<const std::uint8_t> key,
+                                               std::span<const std::uint8_t> iv) {
     if (cipherText.empty()) throw std::invalid_argument("cipherText");
     CheckKey(key, iv);
     CipherContext ctx(EVP_CIPHER_CTX_new());
@@ -166,8 +168,8 @@ std::string Encryption::DecryptStringFromBytes(std::span<const std::uint8_t> cip
     auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
     int finalWritten = 0;
-    if (EVP_DecryptUpdate(ctx.get(), outBytes, &written, cipherText.data(), static_cast<int>(cipherText.size())) !=
-            1 ||
+    if (EVP_DecryptUpdate(ctx.get(), outBytes, &written, cipherText.data(),
+                          static_cast<int>(cipherText.size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), outBytes + written, &finalWritten) != 1) {
         return "keyError";
     }

@@ -36,7 +36,8 @@ public:
                                                           std::span<const std::uint8_t> key,
                                                           std::span<const std::uint8_t> iv);
     static std::string DecryptStringFromBytes(std::span<const std::uint8_t> cipherText,
-                                              std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv);
+                                              std::span<const std::uint8_t> key,
+                                              std::span<const std::uint8_t> iv);
 
     // Where the payload key comes from. By default the project parameter above; tests
     // and tools may put another source in place. Restored with every engine.

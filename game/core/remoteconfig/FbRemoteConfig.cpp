@@ -155,7 +155,8 @@ std::string Encrypt(const std::string& key, const std::string& text) {
     try {
         return Encryption::EncryptStringAES(text);
     } catch (const std::exception& e) {
-        engine::Debug::LogError("FbRemoteConfig: the section \"" + key + "\" could not be encrypted: " + e.what());
+        engine::Debug::LogError("FbRemoteConfig: the section \"" + key +
+                                "\" could not be encrypted: " + e.what());
         return {};
     }
 }
@@ -234,7 +235,8 @@ void FbRemoteConfig::LoadValuesFrom(const std::function<std::string(const std::s
     Load("ab_test_config", textOf, abTestConfig);
     Load("event_longest_jump_config_new", textOf, longestJumpConfig, &longestJumpData);
     (void)longestJumpConfig.startDateTime();
-    Load("event_longest_jump_difficulties", textOf, longestJumpDifficultiesConfig, &longestJumpDifficultiesData);
+    Load("event_longest_jump_difficulties", textOf, longestJumpDifficultiesConfig,
+         &longestJumpDifficultiesData);
     LoadShared("lootbox_open_time", textOf, lootboxOpenTime, &lootboxOpenTimeData);
     LoadShared("boosters_config", textOf, boostersConfig, &boostersConfigData);
     Load("bot_league_chances", textOf, botLeagueChances);

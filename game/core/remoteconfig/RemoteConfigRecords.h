@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/format/DateTime.h"
 #include "engine/json/Json.h"
 #include "game/core/data/LootboxData.h"
 #include "game/core/data/Records.h"
@@ -30,7 +31,13 @@ enum class ControlsType : std::int32_t {
     Gyro = 7,
 };
 
-enum class BoosterEffectType : std::int32_t { Acceleration = 0, MaxSpeed = 1, Turning = 2, Braking = 3, SoftForWin = 4 };
+enum class BoosterEffectType : std::int32_t {
+    Acceleration = 0,
+    MaxSpeed = 1,
+    Turning = 2,
+    Braking = 3,
+    SoftForWin = 4
+};
 
 // "tutorial_config"
 struct TutorialConfig {
@@ -55,9 +62,9 @@ struct NotificationsConfig {
     float notif_to_unlock_delay_minutes{};
     float notif_divion_finish_time{};
 };
-ENGINE_JSON_FIELDS(NotificationsConfig, reward_ads_version, general_channel_on, chests_channel_on, events_channel_on,
-                   divisions_channel_on, iaps_channel_on, notif_absent_delay_hours, notif_to_open_delay_minutes,
-                   notif_to_unlock_delay_minutes, notif_divion_finish_time)
+ENGINE_JSON_FIELDS(NotificationsConfig, reward_ads_version, general_channel_on, chests_channel_on,
+                   events_channel_on, divisions_channel_on, iaps_channel_on, notif_absent_delay_hours,
+                   notif_to_open_delay_minutes, notif_to_unlock_delay_minutes, notif_divion_finish_time)
 
 // "daily_rewards" and "ad_streak_config"
 struct DailyRewardsConfig {
@@ -111,13 +118,13 @@ struct LongestJumpDataConfig {
     std::int32_t ad_attempts_amount{};
     std::int32_t ad_watched_required{};
 
-    // `start_date` as a date, in 100 ns ticks since 0001-01-01 00:00 (local time, as the
-    // text gives it). A good parse is kept; while the text does not parse the answer is
-    // 0 (0001-01-01 00:00) and the next read tries again.
-    std::int64_t startDateTime() const;
+    // `start_date` read as an invariant date (a text with a zone is turned into local
+    // time). A good parse is kept; while the text does not parse the answer is the zero
+    // date (0001-01-01 00:00) and the next read tries again.
+    engine::DateTime startDateTime() const;
 
 private:
-    mutable std::optional<std::int64_t> startDateTime_;
+    mutable std::optional<engine::DateTime> startDateTime_;
 };
 ENGINE_JSON_FIELDS(LongestJumpDataConfig, start_date, ad_attempts_amount, ad_watched_required)
 
@@ -188,8 +195,8 @@ struct BoostersData {
     // nothing matches or the level lies outside the bonuses.
     float GetBonus(const Booster& booster, BoosterEffectType effect) const;
 };
-ENGINE_JSON_FIELDS(BoostersData, boosters_active, daily_booster_ad_limit, booster_ad_drop_chance, bot_booster_usage,
-                   boosterEffects, boosters)
+ENGINE_JSON_FIELDS(BoostersData, boosters_active, daily_booster_ad_limit, booster_ad_drop_chance,
+                   bot_booster_usage, boosterEffects, boosters)
 
 // "bot_league_chances" (BotLeagueChance: `lower`, `higher`)
 
@@ -228,8 +235,8 @@ struct SpecialPackRemote {
     // entry costs only itself.
     void ParseTriggers();
 };
-ENGINE_JSON_FIELDS(SpecialPackRemote, id, trigger_type, triggers, league_trigger, can_repeat, is_active, buy_amount,
-                   show_at_app_start, show_priority, popup_show, offer_duration)
+ENGINE_JSON_FIELDS(SpecialPackRemote, id, trigger_type, triggers, league_trigger, can_repeat, is_active,
+                   buy_amount, show_at_app_start, show_priority, popup_show, offer_duration)
 
 // The special-pack table that remote packs are handed to, by list index. The menus
 // put theirs in place; until then the handing over does nothing.

@@ -49,7 +49,8 @@ bool SnuaController::IsAllowedUpdateUrl(const std::string& url) {
 void SnuaController::UpdateGameButton() {
     const std::string& url = FbRemoteConfig::snuaConfig.snua.platforms.android.url;
     if (!IsAllowedUpdateUrl(url)) {
-        engine::Debug::LogWarning("SnuaController: the update link is not an https or store link; not opened");
+        engine::Debug::LogWarning(
+            "SnuaController: the update link is not an https or store link; not opened");
         return;
     }
     engine::Application::OpenURL(url);

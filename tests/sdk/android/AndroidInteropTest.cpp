@@ -1,7 +1,6 @@
-#include "sdk/android/AndroidInterop.h"
-
 #include <gtest/gtest.h>
 
+#include "sdk/android/AndroidInterop.h"
 #include "sdk/android/ConnectivityPlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 #include "tests/support/EngineTest.h"
@@ -41,8 +40,9 @@ TEST_F(AndroidInteropTest, WrongNamesAndArgumentsThrowLikeJava) {
 }
 
 TEST_F(AndroidInteropTest, ClassesCanBeReplacedAndTheDefaultsComeBackWithTheNextEngine) {
-    AndroidInterop::RegisterClass(VersionCodePlugin::kPluginClass,
-                                  {nullptr, [](const std::string&, const JavaArgs&) -> JavaValue { return 77; }});
+    AndroidInterop::RegisterClass(
+        VersionCodePlugin::kPluginClass,
+        {nullptr, [](const std::string&, const JavaArgs&) -> JavaValue { return 77; }});
     EXPECT_EQ(AndroidJavaClass(VersionCodePlugin::kPluginClass).CallStatic<int>("getVersionCode"), 77);
     AndroidInterop::UnregisterClass(ConnectivityPlugin::kBridgeClass);
     EXPECT_FALSE(AndroidInterop::HasClass(ConnectivityPlugin::kBridgeClass));

@@ -1,10 +1,9 @@
-#include "sdk/remoteconfig/RemoteConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "engine/core/Executor.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -72,11 +71,12 @@ TEST_F(RemoteConfigServiceTest, ScriptedFaultsCancelsDelaysAndTheFetchCache) {
 }
 
 TEST_F(RemoteConfigServiceTest, BooleanReadings) {
-    const std::pair<std::string, bool> cases[] = {{"1", true},    {"true", true}, {"TRUE", true}, {"yes", true},
-                                                  {"on", true},   {"0", false},   {"false", false}, {"", false},
-                                                  {"2", false},   {"nope", false}};
+    const std::pair<std::string, bool> cases[] = {
+        {"1", true},  {"true", true},   {"TRUE", true}, {"yes", true}, {"on", true},
+        {"0", false}, {"false", false}, {"", false},    {"2", false},  {"nope", false}};
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ((sdk::remoteconfig::ConfigValue{text, ValueSource::Remote}.BooleanValue()), expected) << text;
+        EXPECT_EQ((sdk::remoteconfig::ConfigValue{text, ValueSource::Remote}.BooleanValue()), expected)
+            << text;
     }
 }
 

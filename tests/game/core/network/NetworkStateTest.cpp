@@ -1,9 +1,8 @@
-#include "game/core/network/NetworkState.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "game/core/network/NetworkState.h"
 #include "sdk/android/ConnectivityPlugin.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,7 +1,6 @@
-#include "game/core/remoteconfig/Encryption.h"
-
 #include <gtest/gtest.h>
 
+#include "game/core/remoteconfig/Encryption.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -29,9 +28,10 @@ TEST_F(EncryptionTest, MatchesOpensslKnownAnswersAndRoundTrips) {
     };
     const Case cases[] = {
         {R"({"time":[30,60,120]})", "o7IsYj3NFLCdnamoKvi4hQ6XfroCklgU+8K6Ltc3n7Y="},
-        {"0123456789abcdef", "MFV2vtZgXeLt0J34ZBK3kEqwERmWlS+/lA9fPOjzdmI="},  // 16 bytes: a full padding block
-        {"012345678901234", "0NMKMScs+/ipdoNjui59PA=="},                      // 15 bytes: one block
-        {"Grüße, Straße ✓", "fGDlL8obYkscw4OK4zPi5CFy4ojzcP4C1zP/ZuM4blY="},    // UTF-8, not ASCII
+        {"0123456789abcdef",
+         "MFV2vtZgXeLt0J34ZBK3kEqwERmWlS+/lA9fPOjzdmI="},  // 16 bytes: a full padding block
+        {"012345678901234", "0NMKMScs+/ipdoNjui59PA=="},   // 15 bytes: one block
+        {"Grüße, Straße ✓", "fGDlL8obYkscw4OK4zPi5CFy4ojzcP4C1zP/ZuM4blY="},  // UTF-8, not ASCII
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);

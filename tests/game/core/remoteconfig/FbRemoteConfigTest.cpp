@@ -1,5 +1,3 @@
-#include "game/core/remoteconfig/FbRemoteConfig.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "game/core/remoteconfig/Encryption.h"
+#include "game/core/remoteconfig/FbRemoteConfig.h"
 #include "game/core/version/SnuaController.h"
 #include "sdk/auth/App.h"
 #include "tests/support/EngineTest.h"
@@ -68,7 +67,8 @@ void ExpectShippedDefaults() {
     EXPECT_EQ(FbRemoteConfig::dailyRewardsConfig.rewards.size(), 7u);
     EXPECT_EQ(FbRemoteConfig::adStreakConfig.rewards.size(), 6u);
     EXPECT_EQ(FbRemoteConfig::controlsConfig.controlsType(), ControlsType::SliderOnRight);
-    EXPECT_EQ(FbRemoteConfig::longestJumpConfig.startDateTime(), 639032040000000000);
+    EXPECT_EQ(FbRemoteConfig::longestJumpConfig.startDateTime(),
+              *engine::DateTime::FromParts(2026, 1, 5, 10, 0, 0));
     EXPECT_EQ(FbRemoteConfig::longestJumpDifficultiesConfig.difficulties.size(), 3u);
     ASSERT_TRUE(FbRemoteConfig::lootboxOpenTime);
     EXPECT_EQ(FbRemoteConfig::lootboxOpenTime->time, (std::vector<std::int32_t>{30, 60, 180}));
@@ -79,7 +79,8 @@ void ExpectShippedDefaults() {
     ASSERT_TRUE(FbRemoteConfig::specialPacksConfig);
     ASSERT_EQ(FbRemoteConfig::specialPacksConfig->special_packs.size(), 3u);
     EXPECT_EQ(FbRemoteConfig::specialPacksConfig->special_packs[2].triggers,
-              (std::vector<SpecialPackTriggerType>{SpecialPackTriggerType::LoseDuel, SpecialPackTriggerType::EnterGame}));
+              (std::vector<SpecialPackTriggerType>{SpecialPackTriggerType::LoseDuel,
+                                                   SpecialPackTriggerType::EnterGame}));
     EXPECT_NE(FbRemoteConfig::RaterConfig.find("apprater_trigger"), std::string::npos);
     EXPECT_TRUE(FbRemoteConfig::loginPopupEnabled);
 }
@@ -106,29 +107,35 @@ TEST_F(FbRemoteConfigTest, FirstRunWithoutRemoteValuesPlaysOnTheShippedDefaults)
     auto defaults = Service().defaults();
     EXPECT_EQ(defaults.size(), 18u);
     EXPECT_EQ(std::get<std::int64_t>(defaults.at("login_popup")), 1);
-    EXPECT_EQ(std::get<std::string>(defaults.at("event_longest_jump_config_new")), Shipped("event_longest_jump_config"));
+    EXPECT_EQ(std::get<std::string>(defaults.at("event_longest_jump_config_new")),
+              Shipped("event_longest_jump_config"));
 
     // The cipher texts are made from exactly the text each record came from.
     EXPECT_EQ(FbRemoteConfig::dailyRewardsData, Encryption::EncryptStringAES(Shipped("daily_rewards")));
     EXPECT_EQ(FbRemoteConfig::adStreakData, Encryption::EncryptStringAES(Shipped("ad_streak_config")));
-    EXPECT_EQ(FbRemoteConfig::longestJumpData, Encryption::EncryptStringAES(Shipped("event_longest_jump_config")));
+    EXPECT_EQ(FbRemoteConfig::longestJumpData,
+              Encryption::EncryptStringAES(Shipped("event_longest_jump_config")));
     EXPECT_EQ(FbRemoteConfig::longestJumpDifficultiesData,
               Encryption::EncryptStringAES(Shipped("event_longest_jump_difficulties")));
-    EXPECT_EQ(FbRemoteConfig::lootboxOpenTimeData, Encryption::EncryptStringAES(Shipped("lootbox_open_time")));
+    EXPECT_EQ(FbRemoteConfig::lootboxOpenTimeData,
+              Encryption::EncryptStringAES(Shipped("lootbox_open_time")));
     EXPECT_EQ(FbRemoteConfig::boostersConfigData, Encryption::EncryptStringAES(Shipped("boosters_config")));
-    EXPECT_EQ(FbRemoteConfig::divisionsGeoConfigData, Encryption::EncryptStringAES(Shipped("divisions_geo_config")));
+    EXPECT_EQ(FbRemoteConfig::divisionsGeoConfigData,
+              Encryption::EncryptStringAES(Shipped("divisions_geo_config")));
     EXPECT_EQ(Encryption::DecryptStringAES(FbRemoteConfig::boostersConfigData), Shipped("boosters_config"));
 
     // The shipped list of valid versions holds this build's version.
     EXPECT_TRUE(SnuaController::CheckVersion());
 
     bool reportedRecord = false;
-    for (const auto& line : logged) reportedRecord |= line.rfind("[LoadValues] controls_config: {\"controls_id\":5}", 0) == 0;
+    for (const auto& line : logged)
+        reportedRecord |= line.rfind("[LoadValues] controls_config: {\"controls_id\":5}", 0) == 0;
     EXPECT_TRUE(reportedRecord);
 }
 
 TEST_F(FbRemoteConfigTest, ActiveRemoteValuesWinAndFetchedOnesWaitForTheNextStart) {
-    const std::string jump = R"({"start_date":"2026-03-01T08:00:00","ad_attempts_amount":5,"ad_watched_required":1})";
+    const std::string jump =
+        R"({"start_date":"2026-03-01T08:00:00","ad_attempts_amount":5,"ad_watched_required":1})";
     Service().SetActiveValues({{"event_longest_jump_config_new", jump},
                                {"league_config", R"({"maps_version":7})"},
                                {"login_popup", "false"}});
@@ -140,7 +147,8 @@ TEST_F(FbRemoteConfigTest, ActiveRemoteValuesWinAndFetchedOnesWaitForTheNextStar
     EXPECT_EQ(FbRemoteConfig::longestJumpData, Encryption::EncryptStringAES(jump));
     EXPECT_EQ(FbRemoteConfig::leagueConfig.maps_version, 7) << "the value fetched now is not active yet";
     EXPECT_FALSE(FbRemoteConfig::loginPopupEnabled);
-    EXPECT_EQ(FbRemoteConfig::controlsConfig.controls_id, 5) << "keys without a remote value keep their default";
+    EXPECT_EQ(FbRemoteConfig::controlsConfig.controls_id, 5)
+        << "keys without a remote value keep their default";
 
     // The activation started by this run makes the fetched value the one a later read sees.
     Step();
@@ -150,12 +158,12 @@ TEST_F(FbRemoteConfigTest, ActiveRemoteValuesWinAndFetchedOnesWaitForTheNextStar
 
 TEST_F(FbRemoteConfigTest, OneBadValueCostsOnlyItsOwnKey) {
     Service().SetActiveValues({
-        {"controls_config", R"({"controls_id":"abc"})"},       // text where a number belongs
+        {"controls_config", R"({"controls_id":"abc"})"},  // text where a number belongs
         {"lootbox_open_time", "not json at all"},
-        {"boosters_config", ""},                                // empty
+        {"boosters_config", ""},  // empty
         {"tutorial_config", R"({"tutorial_map":99,"tutorial_active":"yes"})"},
         {"ab_test_config", R"({"jump_version":1,"camera_version":4000000000})"},  // beyond an int
-        {"bots_and_matchmaking_config", R"([1,2])"},            // not an object
+        {"bots_and_matchmaking_config", R"([1,2])"},                              // not an object
         {"special_packs_config",
          R"({"special_packs":[{"id":4,"trigger_type":""},{"id":5,"trigger_type":"3,x"}]})"},
         {"league_config", R"({"maps_version":7})"},
@@ -168,7 +176,8 @@ TEST_F(FbRemoteConfigTest, OneBadValueCostsOnlyItsOwnKey) {
 
     EXPECT_EQ(FbRemoteConfig::controlsConfig.controls_id, 5);
     EXPECT_EQ(FbRemoteConfig::lootboxOpenTime->time, (std::vector<std::int32_t>{30, 60, 180}));
-    EXPECT_EQ(FbRemoteConfig::lootboxOpenTimeData, Encryption::EncryptStringAES(Shipped("lootbox_open_time")));
+    EXPECT_EQ(FbRemoteConfig::lootboxOpenTimeData,
+              Encryption::EncryptStringAES(Shipped("lootbox_open_time")));
     EXPECT_EQ(FbRemoteConfig::boostersConfig->boosters.size(), 3u);
     EXPECT_EQ(FbRemoteConfig::tutorialConfig.tutorial_map, 0);
     EXPECT_EQ(FbRemoteConfig::abTestConfig.camera_version, 0);

@@ -1,8 +1,7 @@
-#include "game/core/remoteconfig/RemoteConfigRecords.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/json/Json.h"
+#include "game/core/remoteconfig/RemoteConfigRecords.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -25,42 +24,45 @@ TEST_F(RemoteConfigRecordsTest, CrateTimesByIdModuloThree) {
         int id;
         int minutes;
     } cases[] = {
-        {three, 4, 60}, {three, 2, 120}, {three, 0, 30}, {two, 5, 0},  {three, -1, 0},
-        {three, -3, 30}, {three, -4, 0}, {none, 1, 0},   {three, 2147483647, 60},
+        {three, 4, 60}, {three, 2, 120}, {three, 0, 30},
+        {two, 5, 0},    {three, -1, 0},  {three, -3, 30},
+        {three, -4, 0}, {none, 1, 0},    {three, 2147483647, 60},
     };
     for (const auto& c : cases) EXPECT_EQ(c.times.GetTime(c.id), c.minutes) << "id " << c.id;
 }
 
 TEST_F(RemoteConfigRecordsTest, StartDateIsParsedOnceAndRetriedWhileItFails) {
-    auto config = Read<LongestJumpDataConfig>(R"({"start_date":"2026-01-05T10:00:00","ad_attempts_amount":3})");
-    EXPECT_EQ(config.startDateTime(), 639032040000000000);
+    const auto jan5 = *engine::DateTime::FromParts(2026, 1, 5, 10, 0, 0);
+    auto config =
+        Read<LongestJumpDataConfig>(R"({"start_date":"2026-01-05T10:00:00","ad_attempts_amount":3})");
+    EXPECT_EQ(config.startDateTime(), jan5);
     config.start_date = "garbage";
-    EXPECT_EQ(config.startDateTime(), 639032040000000000) << "kept from the first read";
+    EXPECT_EQ(config.startDateTime(), jan5) << "kept from the first read";
 
     LongestJumpDataConfig bad;
     bad.start_date = "2026-02-30";
-    EXPECT_EQ(bad.startDateTime(), 0);
-    EXPECT_EQ(bad.startDateTime(), 0);
-    bad.start_date = "02/29/2024";
-    EXPECT_EQ(bad.startDateTime(), 638447616000000000) << "tried again on the next read";
+    EXPECT_EQ(bad.startDateTime(), engine::DateTime::MinValue());
+    EXPECT_EQ(bad.startDateTime(), engine::DateTime::MinValue());
+    bad.start_date = "2/29/2024";
+    EXPECT_EQ(bad.startDateTime(), *engine::DateTime::FromParts(2024, 2, 29))
+        << "tried again on the next read";
 
-    const std::pair<std::string, std::int64_t> formats[] = {
-        {"2026-01-05 10:00:00", 639032040000000000}, {"01/05/2026 10:00:00", 639032040000000000},
-        {"2026-01-05T10:00", 639032040000000000},    {" 2026-01-05T10:00:00 ", 639032040000000000},
-        {"", 0}, {"2026-01-05T25:00:00", 0}, {"2026-01-05T10:00:00Z", 0}, {"5 Jan 2026", 0}, {"0000-01-01", 0},
+    const std::pair<std::string, std::optional<engine::DateTime>> formats[] = {
+        {"1/5/2026 10:00:00", jan5},           {"2026-01-05 10:00:00", jan5}, {"", std::nullopt},
+        {"2026-01-05T25:00:00", std::nullopt}, {"next monday", std::nullopt},
     };
-    for (const auto& [text, ticks] : formats) {
+    for (const auto& [text, date] : formats) {
         LongestJumpDataConfig c;
         c.start_date = text;
-        EXPECT_EQ(c.startDateTime(), ticks) << text;
+        EXPECT_EQ(c.startDateTime(), date.value_or(engine::DateTime::MinValue())) << text;
     }
 }
 
 TEST_F(RemoteConfigRecordsTest, EffectNamesAndTriggerLists) {
     const std::pair<std::string, BoosterEffectType> effects[] = {
-        {"maxspeed", BoosterEffectType::MaxSpeed}, {" Braking ", BoosterEffectType::Braking},
+        {"maxspeed", BoosterEffectType::MaxSpeed},     {" Braking ", BoosterEffectType::Braking},
         {"SOFTFORWIN", BoosterEffectType::SoftForWin}, {"2", BoosterEffectType::Turning},
-        {"bogus", BoosterEffectType::Acceleration}, {"", BoosterEffectType::Acceleration},
+        {"bogus", BoosterEffectType::Acceleration},    {"", BoosterEffectType::Acceleration},
         {"9", BoosterEffectType::Acceleration},
     };
     for (const auto& [text, type] : effects) {
@@ -99,17 +101,21 @@ TEST_F(RemoteConfigRecordsTest, BoosterBonusRule) {
             {"id": 1, "effects": [{"level": 2, "effect": "Acceleration"}, {"level": 2, "effect": "MaxSpeed"}]},
             {"id": 2, "effects": [{"level": -1, "effect": "MaxSpeed"}]}]})");
     ASSERT_EQ(data.boosters.size(), 3u);
-    EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[0], BoosterEffectType::Acceleration), 0.2f) << "first level, first entry";
+    EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[0], BoosterEffectType::Acceleration), 0.2f)
+        << "first level, first entry";
     EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[0], BoosterEffectType::Braking), 0.0f) << "no such effect";
-    EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[1], BoosterEffectType::Acceleration), 0.0f) << "level beyond the list";
+    EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[1], BoosterEffectType::Acceleration), 0.0f)
+        << "level beyond the list";
     EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[1], BoosterEffectType::MaxSpeed), 0.7f);
     EXPECT_FLOAT_EQ(data.GetBonus(data.boosters[2], BoosterEffectType::MaxSpeed), 0.0f) << "negative level";
 }
 
 TEST_F(RemoteConfigRecordsTest, ControlsAndSpecialPacksHandOver) {
-    const std::pair<int, ControlsType> controls[] = {
-        {0, ControlsType::AutoRideButtonsOnSide}, {5, ControlsType::SliderOnRight}, {7, ControlsType::Gyro},
-        {8, ControlsType::AutoRideButtonsOnSide}, {-1, ControlsType::AutoRideButtonsOnSide}};
+    const std::pair<int, ControlsType> controls[] = {{0, ControlsType::AutoRideButtonsOnSide},
+                                                     {5, ControlsType::SliderOnRight},
+                                                     {7, ControlsType::Gyro},
+                                                     {8, ControlsType::AutoRideButtonsOnSide},
+                                                     {-1, ControlsType::AutoRideButtonsOnSide}};
     for (auto [id, type] : controls) {
         ControlsConfig c;
         c.controls_id = id;

@@ -48,11 +48,8 @@ TEST_F(VersionGateTest, CheckVersionTable) {
         std::vector<std::string> versions;
         bool valid;
     } cases[] = {
-        {{"1.1", "1.2"}, true},
-        {{"1.2.0"}, false},     // compared exactly
-        {{" 1.2"}, false},
-        {{"1.3", "1.4"}, false},
-        {{}, true},             // no list names no version to refuse
+        {{"1.1", "1.2"}, true}, {{"1.2.0"}, false},                   // compared exactly
+        {{" 1.2"}, false},      {{"1.3", "1.4"}, false}, {{}, true},  // no list names no version to refuse
     };
     for (const auto& c : cases) {
         Versions() = c.versions;
