@@ -67,7 +67,8 @@ bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, std:
         return r;
     }
     // Make the rename itself durable.
-    const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir =
+        ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -102,8 +102,8 @@ void Content::RemoveLocal() {
 int Content::LocalVersion() { return data ? data->version : 0; }
 
 bool Content::IsContentValid() {
-    return data && data->rarity && data->cards && data->lootboxes && data->partsBonuses && data->championshipData &&
-           data->adRewardsData && data->divisionsData;
+    return data && data->rarity && data->cards && data->lootboxes && data->partsBonuses &&
+           data->championshipData && data->adRewardsData && data->divisionsData;
 }
 
 void Content::InitDownloadableContent(std::string_view json) {
@@ -134,6 +134,7 @@ std::shared_ptr<IapData> Content::iapsData() {
 }
 
 std::shared_ptr<SpecialPacksData> Content::specialPacksData() {
-    if (!_specialPacksData) _specialPacksData = table_resources::LoadTable<SpecialPacksData>("Data/SpecialPacksData");
+    if (!_specialPacksData)
+        _specialPacksData = table_resources::LoadTable<SpecialPacksData>("Data/SpecialPacksData");
     return _specialPacksData;
 }

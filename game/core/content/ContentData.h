@@ -18,7 +18,7 @@
 
 // Rarity and unlock championship of every part of one type.
 struct PartRarity {
-    std::string partType;  // a PartType name
+    std::string partType;              // a PartType name
     std::vector<std::int32_t> rarity;  // the Rarity number of each part id
     // Per part id, the championship that unlocks it; its length is the number of parts.
     std::vector<std::int32_t> championshipToUnlock;
@@ -132,7 +132,7 @@ ENGINE_JSON_FIELDS(DivisionConfig, players_rank_up, players_rank_down, rewards_p
 
 struct DivisionsData {
     std::int32_t max_players_in_room{};
-    std::vector<DivisionConfig> divisions;  // indexed by division
+    std::vector<DivisionConfig> divisions;   // indexed by division
     std::vector<std::int32_t> card_bonuses;  // card bonus in percent, per division
 
     // The rewards for the 0-based `rank` in `division`; none for a division outside the
@@ -154,5 +154,5 @@ struct ContentData {
     std::shared_ptr<AdRewardsData> adRewardsData;
     std::shared_ptr<DivisionsData> divisionsData;
 };
-ENGINE_JSON_FIELDS(ContentData, version, rarity, cards, lootboxes, gameVersion, partsBonuses, championshipData,
-                   adRewardsData, divisionsData)
+ENGINE_JSON_FIELDS(ContentData, version, rarity, cards, lootboxes, gameVersion, partsBonuses,
+                   championshipData, adRewardsData, divisionsData)

@@ -59,7 +59,8 @@ std::optional<ParameterConfig> ParameterManager::LoadConfig() {
 }
 
 bool ParameterManager::Has(std::string_view key) const {
-    return currentConfig_ && currentConfig_->parameters.find(std::string(key)) != currentConfig_->parameters.end();
+    return currentConfig_ &&
+           currentConfig_->parameters.find(std::string(key)) != currentConfig_->parameters.end();
 }
 
 const std::string& ParameterManager::Get(std::string_view key) const {

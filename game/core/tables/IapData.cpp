@@ -136,13 +136,16 @@ void IapData::PurchaseWithHard(const std::string& iapId) {
 
 void IapData::OnPurchaseSuccess(const Currency& /*currency*/) {
     if (purchaseWithHard) {
-        if (IapPurchaseServices::logEvent) IapPurchaseServices::logEvent("exchange_soft_" + std::to_string(purchaseId));
+        if (IapPurchaseServices::logEvent)
+            IapPurchaseServices::logEvent("exchange_soft_" + std::to_string(purchaseId));
     } else {
         using QEL::Firebase::Prefs;
-        Prefs::Set(PrefKeys::IapCount.name, Prefs::Get(PrefKeys::IapCount.name, PrefKeys::IapCount.defaultValue) + 1);
+        Prefs::Set(PrefKeys::IapCount.name,
+                   Prefs::Get(PrefKeys::IapCount.name, PrefKeys::IapCount.defaultValue) + 1);
         Prefs::WithData([](PrefsData& profile) { profile.noAds = true; });
         if (currentIap && (currentIap->groupId == 0 || currentIap->groupId == 2)) {
-            const std::string name = (currentIap->groupId == 0 ? "iap_hard_" : "iap_jumps_") + std::to_string(purchaseId);
+            const std::string name =
+                (currentIap->groupId == 0 ? "iap_hard_" : "iap_jumps_") + std::to_string(purchaseId);
             if (IapPurchaseServices::logIapEvent) IapPurchaseServices::logIapEvent(name, currentIap->iapId);
         }
     }

@@ -17,7 +17,7 @@ struct Iap {
     int groupId{};  // 0 hard-currency packs, 2 jump-event attempts
     float softAmount{};
     int hardAmount{};
-    int costHard{};  // price in hard currency; 0 or less: bought with real money
+    int costHard{};     // price in hard currency; 0 or less: bought with real money
     std::string price;  // dollars, as text
     int items{};
     std::string iapId;     // the backend's id of the row

@@ -22,7 +22,8 @@ void SpecialPacksData::Init(const std::vector<std::string>& contentLines) {
         while (true) {
             const std::size_t comma = triggers.find(',');
             const std::string_view piece = triggers.substr(0, comma);
-            if (auto t = table_text::ParseInt(piece)) p._triggers.push_back(static_cast<SpecialPackTriggerType>(*t));
+            if (auto t = table_text::ParseInt(piece))
+                p._triggers.push_back(static_cast<SpecialPackTriggerType>(*t));
             if (comma == std::string_view::npos) break;
             triggers.remove_prefix(comma + 1);
         }

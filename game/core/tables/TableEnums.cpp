@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kPartTypeNames{"frame",     "wheels", "fork",   "suspension",
-                                                         "brakes",    "handlebar", "cogset", "crankset"};
+constexpr std::array<std::string_view, 8> kPartTypeNames{"frame",  "wheels",    "fork",   "suspension",
+                                                         "brakes", "handlebar", "cogset", "crankset"};
 constexpr std::array<std::string_view, 4> kRarityNames{"stock", "common", "rare", "epic"};
 constexpr std::array<std::string_view, 7> kStatisticNames{"acceleration", "maxSpeed",   "brakes", "turnAngle",
                                                           "steering",     "suspension", "weight"};
@@ -28,8 +28,12 @@ std::string_view NameOf(const std::array<std::string_view, N>& names, int value)
 
 }  // namespace
 
-PartType PartTypeFromName(std::string_view text) { return static_cast<PartType>(IndexOfName(kPartTypeNames, text)); }
+PartType PartTypeFromName(std::string_view text) {
+    return static_cast<PartType>(IndexOfName(kPartTypeNames, text));
+}
 Rarity RarityFromName(std::string_view text) { return static_cast<Rarity>(IndexOfName(kRarityNames, text)); }
 std::string_view PartTypeName(PartType type) { return NameOf(kPartTypeNames, static_cast<int>(type)); }
 std::string_view RarityName(Rarity rarity) { return NameOf(kRarityNames, static_cast<int>(rarity)); }
-std::string_view StatisticsTypeName(StatisticsTypes type) { return NameOf(kStatisticNames, static_cast<int>(type)); }
+std::string_view StatisticsTypeName(StatisticsTypes type) {
+    return NameOf(kStatisticNames, static_cast<int>(type));
+}

@@ -35,8 +35,10 @@ std::string EditorFix::ToTimeString(const engine::TimeSpan& span) {
 std::string EditorFix::ToDaysTimeString(const engine::TimeSpan& span) {
     if (span.ticks() >= engine::TimeSpan::TicksPerDay) {
         const std::int64_t wholeDays = span.ticks() / engine::TimeSpan::TicksPerDay;
-        return std::to_string(wholeDays) + Unit("time_days") + " " + std::to_string(span.hours()) + Unit("time_hours");
+        return std::to_string(wholeDays) + Unit("time_days") + " " + std::to_string(span.hours()) +
+               Unit("time_hours");
     }
     const std::int64_t wholeHours = span.ticks() / engine::TimeSpan::TicksPerHour;
-    return std::to_string(wholeHours) + Unit("time_hours") + std::to_string(span.minutes()) + Unit("time_minutes");
+    return std::to_string(wholeHours) + Unit("time_hours") + std::to_string(span.minutes()) +
+           Unit("time_minutes");
 }

@@ -60,14 +60,19 @@ std::string ItemText(const T& item) {
         return item.ToString();
     } else if constexpr (std::is_pointer_v<U>) {
         return item ? ItemText(*item) : "null";
-    } else if constexpr (requires { item.has_value(); *item; }) {
+    } else if constexpr (requires {
+                             item.has_value();
+                             *item;
+                         }) {
         return item.has_value() ? ItemText(*item) : "null";
     } else {
         return item ? ItemText(*item) : "null";  // smart pointers
     }
 }
 
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+inline bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Writes opening, each item followed by the separator, drops the last separator, trims
 // trailing white space and appends the ending.
@@ -126,7 +131,7 @@ struct PrintableExtensions {
             collection, [](const auto& item) { return printables_detail::ItemText(item); }, dir);
     }
     template <class Collection, class Func>
-        requires std::invocable<Func, decltype(*std::begin(std::declval<const Collection&>()))>
+    requires std::invocable<Func, decltype(*std::begin(std::declval<const Collection&>()))>
     static std::string ToPrintableString(const Collection* collection, Func&& func,
                                          PrintDir dir = PrintDir::Horizontal) {
         return printables_detail::PrintTrimmed(collection, std::forward<Func>(func), dir);
@@ -154,7 +159,7 @@ struct PrintableExtensions {
             collection, [](const auto& item) { return printables_detail::ItemText(item); }, dir);
     }
     template <class Collection, class Func>
-        requires std::invocable<Func, decltype(*std::begin(std::declval<const Collection&>()))>
+    requires std::invocable<Func, decltype(*std::begin(std::declval<const Collection&>()))>
     static std::string ToPrintableString(const Collection* collection, Func&& func,
                                          PrintDir dir = PrintDir::Horizontal) {
         return printables_detail::PrintJoined(collection, std::forward<Func>(func), dir);

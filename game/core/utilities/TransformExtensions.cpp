@@ -105,7 +105,8 @@ void TransformExtensions::SetZ(Transform& t, float value) {
 
 std::string TransformExtensions::GetFullPath(const Transform& t) {
     std::string path = "/" + t.gameObject().name();
-    for (const Transform* a = t.parent(); a != nullptr; a = a->parent()) path = "/" + a->gameObject().name() + path;
+    for (const Transform* a = t.parent(); a != nullptr; a = a->parent())
+        path = "/" + a->gameObject().name() + path;
     return path;
 }
 

@@ -92,7 +92,8 @@ TEST_F(ContentTest, CacheRoundTripKeepsEverySectionAndTheNestedBonuses) {
     EXPECT_EQ(d.rarity->partsRarity[1].partTypeEnum(), PartType::wheels);
     EXPECT_EQ(d.lootboxes->lootboxes[0].box_opening_time, 900.5f);
     EXPECT_EQ(d.lootboxes->lootboxes[0].cards_in_loobox[0].card_amount, 3);
-    EXPECT_EQ(d.partsBonuses->partsBonuses[0].stats[0].bonuses, (std::vector<std::vector<std::int32_t>>{{1, 2}, {3}}));
+    EXPECT_EQ(d.partsBonuses->partsBonuses[0].stats[0].bonuses,
+              (std::vector<std::vector<std::int32_t>>{{1, 2}, {3}}));
     EXPECT_EQ(d.championshipData->tracksID[1].tracksID, std::vector<std::int32_t>{2});
     EXPECT_EQ(d.adRewardsData->lootboxOpeningTimeBonus, 45.0f);
     EXPECT_FALSE(d.divisionsData->divisions[0].rewards_positions[0].rewards[0].lootboxReward.has_value());
@@ -118,7 +119,8 @@ TEST_F(ContentTest, ValidityNeedsTheSevenSectionsAndSurvivesTheCache) {
         const char* removed;
         bool valid;
     };
-    const Case cases[] = {{"divisionsData", false}, {"rarity", false}, {"adRewardsData", false}, {"gameVersion", true}};
+    const Case cases[] = {
+        {"divisionsData", false}, {"rarity", false}, {"adRewardsData", false}, {"gameVersion", true}};
     for (const Case& c : cases) {
         Restart();
         Content::InitDownloadableContent(Without(c.removed));
@@ -133,12 +135,12 @@ TEST_F(ContentTest, ValidityNeedsTheSevenSectionsAndSurvivesTheCache) {
 TEST_F(ContentTest, UnreadableCacheCountsAsNoCache) {
     const std::string whole = engine::JsonUtility::ToJson(*Content::Parse(kDocument), true);
     const std::string cases[] = {
-        whole.substr(0, whole.size() / 2),                   // truncated mid-write
-        std::string("\x00\x13garbage\xff", 10),              // corrupted bytes
-        "",                                                  // empty
-        "[1, 2, 3]",                                         // JSON, but no document
-        "null",                                              //
-        R"({"version": "seven"})",                           // a wrong type
+        whole.substr(0, whole.size() / 2),                  // truncated mid-write
+        std::string("\x00\x13garbage\xff", 10),             // corrupted bytes
+        "",                                                 // empty
+        "[1, 2, 3]",                                        // JSON, but no document
+        "null",                                             //
+        R"({"version": "seven"})",                          // a wrong type
         R"({"version": 3, "rarity": {"partsRarity": 5}})",  // a wrong type deeper down
     };
     for (const std::string& bytes : cases) {
@@ -214,7 +216,7 @@ TEST_F(ContentTest, SectionLookups) {
         int division, rank;
         const char* firstReward;  // null: none
     };
-    const Case cases[] = {{0, 0, "hard"}, {0, 1, "soft"}, {0, 3, "soft"}, {0, 4, "soft"},
+    const Case cases[] = {{0, 0, "hard"},  {0, 1, "soft"},  {0, 3, "soft"},   {0, 4, "soft"},
                           {0, 5, nullptr}, {1, 0, nullptr}, {-1, 0, nullptr}, {0, -1, nullptr}};
     for (const Case& c : cases) {
         const auto* rewards = div.GetRewards(c.division, c.rank);
@@ -236,9 +238,12 @@ TEST(ContentEnumTextTest, NamesReadIgnoringCase) {
         PartType type;
         Rarity rarity;
     };
-    const Case cases[] = {{"Epic", PartType::frame, Rarity::epic},       {"epic", PartType::frame, Rarity::epic},
-                          {"bogus", PartType::frame, Rarity::stock},     {"CRANKSET", PartType::crankset, Rarity::stock},
-                          {" handlebar ", PartType::handlebar, Rarity::stock}, {"", PartType::frame, Rarity::stock}};
+    const Case cases[] = {{"Epic", PartType::frame, Rarity::epic},
+                          {"epic", PartType::frame, Rarity::epic},
+                          {"bogus", PartType::frame, Rarity::stock},
+                          {"CRANKSET", PartType::crankset, Rarity::stock},
+                          {" handlebar ", PartType::handlebar, Rarity::stock},
+                          {"", PartType::frame, Rarity::stock}};
     for (const Case& c : cases) {
         PartRarity r;
         r.partType = c.text;

@@ -96,8 +96,12 @@ TEST_F(ShippedDataTest, StatRangesCoverTheStockAndTheBestBike) {
         float best = stock;
         for (int t = 0; t < 8; ++t) {
             const auto type = static_cast<PartType>(t);
-            stock += parts.GetPartData(type, 0, 1)->displayStatistics[static_cast<std::size_t>(m.statisticType)].value;
-            best += parts.GetPartData(type, 3, 4)->displayStatistics[static_cast<std::size_t>(m.statisticType)].value;
+            stock += parts.GetPartData(type, 0, 1)
+                         ->displayStatistics[static_cast<std::size_t>(m.statisticType)]
+                         .value;
+            best += parts.GetPartData(type, 3, 4)
+                        ->displayStatistics[static_cast<std::size_t>(m.statisticType)]
+                        .value;
         }
         const float lo = std::min(m.min, m.max), hi = std::max(m.min, m.max);
         EXPECT_GE(stock, lo) << StatisticsTypeName(m.statisticType);

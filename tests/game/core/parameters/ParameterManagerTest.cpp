@@ -78,8 +78,10 @@ TEST_F(ParameterManagerTest, MissingOrBadResourcesLeaveNoConfiguration) {
     };
     const Case cases[] = {
         {nullptr, nullptr, "No platform config at path: project-plugin-params-current"},
-        {"android\n", R"({"parameters": {"esrb": "T"}})", "No config at path: project-plugin-params-config-android\n"},
-        {"android", R"({"parameters": {"esrb": 18}})", "Invalid config at path: project-plugin-params-config-android"},
+        {"android\n", R"({"parameters": {"esrb": "T"}})",
+         "No config at path: project-plugin-params-config-android\n"},
+        {"android", R"({"parameters": {"esrb": 18}})",
+         "Invalid config at path: project-plugin-params-config-android"},
         {"android", "{ not json", "Invalid config at path"},
     };
     for (const Case& c : cases) {
@@ -103,9 +105,9 @@ TEST_F(ParameterManagerTest, TheShippedDesktopParametersLoad) {
     engine::Resources::Mount(engine::Resources::DefaultRoot());
     ParameterManager& params = ParameterManager::Instance();
     EXPECT_EQ(ParameterManager::GetCurrentPlatformString(), "desktop");
-    for (const char* key : {"ads_admob_fs_app_id", "ads_admob_fs_entry", "ads_admob_fs_ingame", "ad_config",
-                            "url_ad_tag_config", "esrb", "ads_admob_fs_video_01", "apprater_config_id",
-                            "apprater_link"})
+    for (const char* key :
+         {"ads_admob_fs_app_id", "ads_admob_fs_entry", "ads_admob_fs_ingame", "ad_config",
+          "url_ad_tag_config", "esrb", "ads_admob_fs_video_01", "apprater_config_id", "apprater_link"})
         EXPECT_TRUE(params.Has(key)) << key;
 }
 

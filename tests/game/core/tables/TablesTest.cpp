@@ -55,7 +55,7 @@ TEST(GlobalVariablesTest, ImportReadsTheKeysTheFieldsUse) {
         "special_offer_main_menu_button_duration\t8.5\n"
         "time_to_show_special_offer_banner\t3\n"
         "duel_full_countdown\t12\n"
-        "lonely_key\n"              // a short line: the key with an empty value
+        "lonely_key\n"               // a short line: the key with an empty value
         "duel_full_countdown\t99\n"  // repeated: the first wins
         "\n";
     GlobalVariables g;
@@ -98,7 +98,7 @@ TEST(PartsDataTest, ImportAndLookup) {
     const std::string sheet = PartRow("3\t1\t0\tEpic\tFRAME", 1.0f) + "\n" +
                               PartRow("3\t2\t0\tepic\tframe", 2.0f) + "\n" +
                               PartRow("0\t1\t2\tshiny\tunicycle", 5.0f) + "\n" +  // unknown names read as 0
-                              "4\t1\t0\tcommon\twheels\t1\t2\n" +                  // short: left out
+                              "4\t1\t0\tcommon\twheels\t1\t2\n" +                 // short: left out
                               PartRow("x\t1\t0\tcommon\twheels", 1.0f) + "\n";    // not a number: left out
     PartsData table;
     table.Init(SplitLines(sheet));
@@ -133,7 +133,7 @@ protected:
             "3\t2\t0\t0\t0\t1.99\t3\t\tjumps_3\tcom.kordavin.jumps3\n"  // trailing text cells missing
             "4\t1\t0\t0\t0\t9.99\t1\t\tno_ads\tcom.kordavin.noads\tNo ads\t\n"
             "5\t0\tmany\t0\t0\t1\t1\t\tbad\tbad\tbad\tbad\n"  // strict numbers: left out
-            "6\t0\t0\n"));                                     // short: left out
+            "6\t0\t0\n"));                                    // short: left out
         IapPurchaseServices::showLoadingWheel = [this] { events.push_back("show"); };
         IapPurchaseServices::hideLoadingWheel = [this] { events.push_back("hide"); };
         IapPurchaseServices::logEvent = [this](const std::string& e) { events.push_back(e); };
@@ -163,7 +163,7 @@ TEST_F(IapDataTest, ImportAndLookups) {
     EXPECT_EQ(table->GetPriceInDollars("com.kordavin.hard100"), "4.99$");
     EXPECT_EQ(table->GetPriceInDollarsRaw("com.kordavin.hard100"), "4.99");
     EXPECT_EQ(table->GetPriceInDollars("com.unknown"), "");
-    EXPECT_TRUE(table->iaps[0].IsRealMoneyPurchase());  // costHard 0
+    EXPECT_TRUE(table->iaps[0].IsRealMoneyPurchase());   // costHard 0
     EXPECT_FALSE(table->iaps[1].IsRealMoneyPurchase());  // costHard 50
 }
 
@@ -241,7 +241,8 @@ TEST_F(IapDataTest, RealMoneyGrantCountsAndLogsByGroup) {
 TEST(SpecialPacksDataTest, ImportRows) {
     const std::string sheet =
         "7\tStarter\t1\t0,4\t0\t1\t1\t2\t1\t5\t0\tvalue\t2.99\t50\t120.5\t240\t24\tbg_green\ticon_starter\t"
-        "pack_starter\tstarter_pack\tcom.kordavin.starter\tStarter\tDesc\tsoft\t0\t5000\tgold_crate\t2\t1\t\t\t\n"
+        "pack_starter\tstarter_pack\tcom.kordavin.starter\tStarter\tDesc\tsoft\t0\t5000\tgold_"
+        "crate\t2\t1\t\t\t\n"
         "8\tShort\t2\t3\t1\t0\t1\n";
     SpecialPacksData table;
     table.Init(SplitLines(sheet));

@@ -48,7 +48,7 @@ TEST_F(CoroutineManagerTest, AFreshEngineStartsWithoutAHost) {
 
 TEST_F(CoroutineManagerTest, UpdateTimerCountsDownInRealTimeForOneSecond) {
     clock().SetFrameDelta(0.1);
-    Step();  // a first frame so that the frame time is 0.1 s
+    Step();                            // a first frame so that the frame time is 0.1 s
     engine::Time::SetTimeScale(0.0f);  // a modal popup: the countdown still moves
     FakeText* text = MakeText("Label");
     auto routine = CoroutineManager::UpdateTimer<FakeText>(0.5f, "ss\\.ff", {text});

@@ -23,7 +23,9 @@ protected:
     }
 };
 
-TimeSpan Span(int days, int hours, int minutes, int seconds) { return TimeSpan(days, hours, minutes, seconds); }
+TimeSpan Span(int days, int hours, int minutes, int seconds) {
+    return TimeSpan(days, hours, minutes, seconds);
+}
 
 TEST_F(EditorFixTest, CountdownTexts) {
     struct Case {
@@ -42,7 +44,7 @@ TEST_F(EditorFixTest, CountdownTexts) {
         {Span(1, 0, 0, 0), "24h ", "1d 0h"},
         {Span(0, 23, 59, 0), "23h 59m", "23h59m"},
         {Span(0, 23, 59, 59) + TimeSpan(9'999'999), "23h 59m", "23h59m"},  // a tick below a day
-        {-Span(0, 1, 30, 0), "0s", "-1h-30m"},  // a reset that has passed
+        {-Span(0, 1, 30, 0), "0s", "-1h-30m"},                             // a reset that has passed
         {-Span(0, 0, 0, 30), "-30s", "0h0m"},
         {-Span(0, 2, 5, 0), "0s", "-2h-5m"},
     };

@@ -16,8 +16,9 @@ TEST(PrintableExtensionsTest, BothCopiesAgreeExceptOnTrailingWhiteSpace) {
     const std::vector<int> one{7};
     const std::vector<int> none;
     const std::vector<int>* missing = nullptr;
-    for (auto print : {+[](const std::vector<int>* c, PrintDir d) { return Game::ToPrintableString(c, d); },
-                       +[](const std::vector<int>* c, PrintDir d) { return Library::ToPrintableString(c, d); }}) {
+    for (auto print :
+         {+[](const std::vector<int>*c, PrintDir d) { return Game::ToPrintableString(c, d); },
+          +[](const std::vector<int>*c, PrintDir d) { return Library::ToPrintableString(c, d); }}) {
         EXPECT_EQ(print(&three, PrintDir::Horizontal), "{ 1, 2, 3 }");
         EXPECT_EQ(print(&three, PrintDir::Vertical), "{\n  1,\n  2,\n  3\n}");
         EXPECT_EQ(print(&one, PrintDir::Horizontal), "{ 7 }");

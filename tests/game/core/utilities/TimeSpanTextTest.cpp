@@ -22,7 +22,8 @@ TEST(TimeSpanTextTest, CountdownTextsFromFloatSeconds) {
         {4.0, "ss%", ""},             // not a format
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TimeSpanText::FromSecondsFormatted(c.seconds, c.format), c.expected) << c.seconds << " " << c.format;
+        EXPECT_EQ(TimeSpanText::FromSecondsFormatted(c.seconds, c.format), c.expected)
+            << c.seconds << " " << c.format;
     EXPECT_EQ(TimeSpanText::TicksFromSeconds(-0.0015), -20'000);
 }
 
