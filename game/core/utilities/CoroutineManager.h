@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/utilities/TimeSpanText.h"
 
 // The shared host of timed routines that must not stop with the scene object that asked
@@ -27,7 +28,7 @@ public:
     // shows the remaining time (in the custom time-span format `timeFormat`, e.g. "ss\.ff")
     // until it drops below 0. Callers with a whole-second tick call this once per tick.
     // Fields destroyed meanwhile are skipped.
-    template <class TextField>
+    template <class TextField = engine::Text>
     static engine::RoutineHandle UpdateTimer(float time, std::string timeFormat,
                                              std::vector<engine::Handle<TextField>> textFields) {
         return Instance().StartCoroutine(

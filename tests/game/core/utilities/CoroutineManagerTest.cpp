@@ -93,11 +93,21 @@ TEST_F(CoroutineManagerTest, UpdateTimerSkipsDestroyedFieldsAndSurvivesSceneLoad
     EXPECT_FALSE(routine.IsRunning());
 }
 
+TEST_F(CoroutineManagerTest, UpdateTimerWritesUiTexts) {
+    clock().SetFrameDelta(0.1);
+    Step();
+    auto* label = engine::GameObject::Create("Timer").AddComponent<engine::Text>();
+    CoroutineManager::UpdateTimer(2.0f, "ss\\.ff", {label});
+    EXPECT_EQ(label->text(), "01.90");
+    Step(2);
+    EXPECT_EQ(label->text(), "01.70");
+}
+
 TEST_F(CoroutineManagerTest, ActionInvokerRaisesItsActionWhenWired) {
     auto* invoker = engine::GameObject::Create("Button").AddComponent<ActionInvoker>();
     invoker->InvokeAction();  // nothing wired: nothing happens
     int calls = 0;
-    auto sub = invoker->action.Subscribe([&] { ++calls; });
+    invoker->action.AddPersistentListener("Count", [&] { ++calls; });
     invoker->InvokeAction();
     invoker->InvokeAction();
     EXPECT_EQ(calls, 2);
