@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ struct OurRig {
             std::make_shared<Mesh>(ground.vertices, ground.triangles));
         for (int i = 0; i < bikes; ++i) {
             GameObject& bike = GameObject::Create("Bike");
-            bike.transform().SetPositionAndRotation(StartPosition(i), Quaternion::Euler(-kSlopeDeg, 180, 0));
+            bike.transform().SetPositionAndRotation(StartPosition(i), Quaternion::Euler(kSlopeDeg, 180, 0));
             auto* frame = bike.AddComponent<BoxCollider>();
             frame->SetCenter({0, 0.45f, 0});
             frame->SetSize({0.2f, 0.3f, 1.0f});
@@ -114,7 +115,7 @@ struct OurRig {
         if (++steps % kResetEvery == 0) {
             for (std::size_t i = 0; i < bodies.size(); ++i) {
                 bodies[i]->SetPosition(StartPosition(static_cast<int>(i)));
-                bodies[i]->SetRotation(Quaternion::Euler(-kSlopeDeg, 180, 0));
+                bodies[i]->SetRotation(Quaternion::Euler(kSlopeDeg, 180, 0));
                 bodies[i]->SetVelocity(Vector3::zero());
                 bodies[i]->SetAngularVelocity(Vector3::zero());
             }
@@ -122,6 +123,10 @@ struct OurRig {
         world->OnFixedStep(kDt);
     }
     float Speed() const { return bodies[0]->velocity().magnitude(); }
+    void Describe() const {
+        std::printf("ours: pos %s euler %s\n", bodies[0]->position().ToString().c_str(),
+                    bodies[0]->rotation().eulerAngles().ToString().c_str());
+    }
 };
 
 // ---- the same rig on Bullet's raycast vehicle ---------------------------------------------
@@ -136,7 +141,7 @@ struct BulletRig {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> groundShape;
-    std::unique_ptr<btCollisionObject> groundObject;
+    std::unique_ptr<btRigidBody> groundObject;
     btDefaultVehicleRaycaster raycaster{&world};
     struct Vehicle {
         std::unique_ptr<btBoxShape> box;
@@ -149,7 +154,7 @@ struct BulletRig {
 
     static btTransform StartTransform(int i) {
         Vector3 p = StartPosition(i);
-        Quaternion q = Quaternion::Euler(-kSlopeDeg, 180, 0);
+        Quaternion q = Quaternion::Euler(kSlopeDeg, 180, 0);
         return btTransform(
             btQuaternion(q.x, q.y, q.z, q.w),
             btVector3(p.x, p.y, p.z) + quatRotate(btQuaternion(q.x, q.y, q.z, q.w), btVector3(0, -0.1f, 0)));
@@ -164,9 +169,9 @@ struct BulletRig {
             static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
             static_cast<int>(ground.vertices.size()), vertices.data(), 3 * sizeof(btScalar));
         groundShape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true, true);
-        groundObject = std::make_unique<btCollisionObject>();
-        groundObject->setCollisionShape(groundShape.get());
-        world.addCollisionObject(groundObject.get());
+        // The vehicle's rays only see rigid bodies: the ground is a static one.
+        groundObject = std::make_unique<btRigidBody>(0.0f, nullptr, groundShape.get());
+        world.addRigidBody(groundObject.get());
         vehicles.resize(static_cast<std::size_t>(bikes));
         for (int i = 0; i < bikes; ++i) {
             Vehicle& v = vehicles[static_cast<std::size_t>(i)];
@@ -202,7 +207,7 @@ struct BulletRig {
             world.removeAction(v.vehicle.get());
             world.removeRigidBody(v.body.get());
         }
-        world.removeCollisionObject(groundObject.get());
+        world.removeRigidBody(groundObject.get());
     }
     void Step() {
         if (++steps % kResetEvery == 0) {
@@ -215,6 +220,16 @@ struct BulletRig {
         world.stepSimulation(kDt, 0);
     }
     float Speed() const { return vehicles[0].body->getLinearVelocity().length(); }
+    void Describe() const {
+        const btTransform& t = vehicles[0].body->getWorldTransform();
+        btScalar y, p, r;
+        t.getBasis().getEulerYPR(y, p, r);
+        std::printf("bullet: pos %.2f %.2f %.2f ypr %.1f %.1f %.1f contacts %d wheels %d %d\n",
+                    t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), y * 57.3, p * 57.3, r * 57.3,
+                    const_cast<btCollisionDispatcher&>(dispatcher).getNumManifolds(),
+                    vehicles[0].vehicle->getWheelInfo(0).m_raycastInfo.m_isInContact,
+                    vehicles[0].vehicle->getWheelInfo(1).m_raycastInfo.m_isInContact);
+    }
 };
 
 template <class Rig>
@@ -238,10 +253,22 @@ BENCHMARK_TEMPLATE(BM_Step, BulletRig)
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> microseconds;
+
+private:
+    std::set<std::string> medians_;
+
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                microseconds[r.benchmark_name()] = r.GetAdjustedRealTime();  // in the run's unit (µs)
+        // Plain runs, or the median when repetitions are asked for; times in the run's unit (µs).
+        for (const Run& r : runs) {
+            std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Iteration && medians_.count(name) == 0)
+                microseconds[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                microseconds[name] = r.GetAdjustedRealTime();
+                medians_.insert(name);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -257,6 +284,7 @@ int RunFixed(int bikes, int steps) {
     for (int i = 0; i < 50; ++i) rig.Step();
     StepLoop(rig, steps);
     std::printf("%d steps of %d bike(s) done, speed %.3f m/s\n", steps, bikes, rig.Speed());
+    rig.Describe();
     return 0;
 }
 

@@ -117,7 +117,7 @@ TEST_F(PhysicsTest, WheelRigRollsDownhillAndTheFullBrakeStopsAndHoldsIt) {
     // Down the slope is -z: the bike faces downhill.
     physics_test::MakeMeshGround(physics_test::MakeGround(200, 20, 6.0f));
     float groundY = std::tan(6.0f * Mathf::Deg2Rad) * 40.0f;
-    Bike bike = MakeBike({0, groundY + kRideHeight + 0.05f, 40}, Quaternion::Euler(-6, 180, 0));
+    Bike bike = MakeBike({0, groundY + kRideHeight + 0.05f, 40}, Quaternion::Euler(6, 180, 0));
     StepPhysics(50);
     float speed1 = bike.body->velocity().magnitude();
     StepPhysics(50);
