@@ -2,10 +2,22 @@
 
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 using engine::Transform;
 using engine::Vector3;
+
+engine::Camera* TransformExtensions::GetMainCam() { return engine::Camera::main(); }
+
+bool TransformExtensions::IsOnScreen(const Transform& t) {
+    engine::Camera* camera = GetMainCam();
+    if (camera == nullptr) return false;
+    const Vector3 p = camera->WorldToScreenPoint(t.position());
+    return p.z > 0.0f && p.x > 0.0f && p.x < static_cast<float>(engine::Screen::width()) && p.y > 0.0f &&
+           p.y < static_cast<float>(engine::Screen::height());
+}
 
 void TransformExtensions::SetParentAndResetAll(Transform& t, Transform* parent) {
     t.SetParent(parent);

@@ -5,10 +5,17 @@
 
 #include "engine/core/Transform.h"
 
-// Small helpers on scene transforms. (The on-screen test and the main-camera lookup come
-// with the camera.)
+namespace engine {
+class Camera;
+}
+
+// Small helpers on scene transforms.
 class TransformExtensions {
 public:
+    // Whether t's position lies in front of the main camera and inside the screen; false
+    // without a main camera.
+    static bool IsOnScreen(const engine::Transform& t);
+    static engine::Camera* GetMainCam();
     static void SetParentAndResetAll(engine::Transform& t, engine::Transform* parent);
     // Local Euler angles 0, local position 0, local scale 1.
     static void ResetAll(engine::Transform& t);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/core/utilities/TransformExtensions.h"
 #include "tests/support/EngineTest.h"
 
@@ -29,6 +30,26 @@ TEST_F(TransformExtensionsTest, Paths) {
     EXPECT_EQ(TE::GetFullPath(button.transform(), "Panel"), "/Button");
     EXPECT_EQ(TE::GetFullPath(button.transform(), "Elsewhere"), "/Canvas/Panel/Button");
     EXPECT_EQ(TE::GetFullPath(root.transform()), "/Canvas");
+}
+
+TEST_F(TransformExtensionsTest, OnScreenNeedsAMainCameraAndAPointInFrontInsideTheScreen) {
+    auto& target = engine::GameObject::Create("Target");
+    EXPECT_FALSE(TE::IsOnScreen(target.transform()));  // no camera
+    auto& cam = engine::GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+    ASSERT_EQ(TE::GetMainCam(), cam.GetComponent<engine::Camera>());
+    struct Case {
+        Vector3 position;
+        bool onScreen;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true}, {{0, 0, -10}, false}, {{500, 0, 10}, false}, {{0, -500, 10}, false}};
+    for (const Case& c : cases) {
+        target.transform().SetPosition(c.position);
+        EXPECT_EQ(TE::IsOnScreen(target.transform()), c.onScreen)
+            << c.position.x << "," << c.position.y << "," << c.position.z;
+    }
 }
 
 TEST_F(TransformExtensionsTest, PoseHelpers) {
