@@ -66,15 +66,15 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 p) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
-void Camera::ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
-    Vector3 nearPoint = ScreenToWorldPoint(Vector3(screen.x, screen.y, near_));
-    if (orthographic_) {
-        origin = nearPoint;
-        direction = transform().forward();
-        return;
-    }
-    origin = nearPoint;
-    direction = (nearPoint - transform().position()).normalized();
+Ray Camera::ViewportPointToRay(Vector2 viewport) const {
+    Vector3 nearPoint = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, near_));
+    if (orthographic_) return Ray(nearPoint, transform().forward());
+    return Ray(nearPoint, nearPoint - transform().position());
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    Vector3 v = ScreenToViewportPoint(Vector3(screen.x, screen.y, 0.0f));
+    return ViewportPointToRay(Vector2(v.x, v.y));
 }
 
 Camera* Camera::main() {

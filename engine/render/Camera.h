@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -57,8 +58,9 @@ public:
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
-    // A ray from the camera through a screen point: its origin on the near plane and its direction.
-    void ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
+    // A ray from the camera through a screen point, starting on the near plane.
+    Ray ScreenPointToRay(Vector2 screen) const;
+    Ray ViewportPointToRay(Vector2 viewport) const;
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
