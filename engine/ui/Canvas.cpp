@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -51,7 +52,10 @@ Rect Canvas::pixelRect() const {
 }
 
 // The UI's frame work (layout, pointer events) starts with the first canvas.
-void Canvas::OnEnable() { (void)Engine::Current().GetSystem<UiSystem>(); }
+void Canvas::OnEnable() {
+    (void)Engine::Current().GetSystem<UiSystem>();
+    if (auto* r = dynamic_cast<RectTransform*>(&transform())) r->SyncPose();
+}
 
 void Canvas::ForceUpdateCanvases() { Engine::Current().GetSystem<UiSystem>().RunLayout(); }
 

@@ -178,9 +178,11 @@ void UiSystem::RunLayout() {
         Component* c;
     };
     std::vector<Item> fitters, groups;
+    std::vector<Handle<RectTransform>> rects;
     std::size_t order = 0;
     for (GameObject* o : engine_.ObjectsInSceneOrder()) {
         ++order;
+        if (auto* r = dynamic_cast<RectTransform*>(&o->transform())) rects.emplace_back(r);
         if (!o->activeInHierarchy()) continue;
         int depth = 0;
         for (Transform* t = o->transform().parent(); t; t = t->parent()) ++depth;
@@ -190,12 +192,14 @@ void UiSystem::RunLayout() {
             if (dynamic_cast<LayoutGroup*>(c.get())) groups.push_back({depth, order, c.get()});
         }
     }
-    if (fitters.empty() && groups.empty()) return;
     // Sizes from the leaves up, then positions from the root down.
     std::stable_sort(fitters.begin(), fitters.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     std::stable_sort(groups.begin(), groups.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     for (const Item& f : fitters) static_cast<ContentSizeFitter*>(f.c)->Fit();
     for (const Item& g : groups) static_cast<LayoutGroup*>(g.c)->Arrange();
+    // Parents come before their children, so each pose is written over an up-to-date parent.
+    for (auto& r : rects)
+        if (r) r->SyncPose();
 }
 
 }  // namespace engine

@@ -19,28 +19,72 @@ const Canvas* OwnRootCanvas(const RectTransform& r) {
 }  // namespace
 
 void RectTransform::SetOffsetMin(Vector2 v) {
-    Vector2 offset = v - offsetMin();
-    sizeDelta_ -= offset;
-    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    Change([&] {
+        Vector2 offset = v - offsetMin();
+        sizeDelta_ -= offset;
+        anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    });
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
-    Vector2 offset = v - offsetMax();
-    sizeDelta_ += offset;
-    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Change([&] {
+        Vector2 offset = v - offsetMax();
+        sizeDelta_ += offset;
+        anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-    int i = axis == Axis::Horizontal ? 0 : 1;
-    Vector2 parentSize = parentRect().size();
-    sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    Change([&] {
+        int i = axis == Axis::Horizontal ? 0 : 1;
+        Vector2 parentSize = parentRect().size();
+        sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    });
 }
 
 void RectTransform::StretchToParent() {
-    anchorMin_ = Vector2::zero();
-    anchorMax_ = Vector2::one();
-    anchoredPosition_ = Vector2::zero();
-    sizeDelta_ = Vector2::zero();
+    Change([&] {
+        anchorMin_ = Vector2::zero();
+        anchorMax_ = Vector2::one();
+        anchoredPosition_ = Vector2::zero();
+        sizeDelta_ = Vector2::zero();
+    });
+}
+
+void RectTransform::Adopt() const {
+    if (!alive() || OwnRootCanvas(*this)) return;
+    Vector3 local = localPosition();
+    if (local.x == written_.x && local.y == written_.y) return;
+    anchoredPosition_ += Vector2(local.x, local.y) - RawLocalPosition2D();
+    written_ = local;
+}
+
+void RectTransform::SyncPose() {
+    if (!alive()) return;
+    if (const Canvas* c = OwnRootCanvas(*this)) {
+        // Only a canvas at the top of the hierarchy stands on the screen itself.
+        if (parent()) return;
+        float scale = c->scaleFactor();
+        Vector3 centre(static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f,
+                       localPosition().z);
+        if (localPosition() != centre) SetLocalPosition(centre);
+        if (localScale() != Vector3(scale, scale, scale)) SetLocalScale(Vector3(scale, scale, scale));
+        written_ = localPosition();
+        return;
+    }
+    Adopt();
+    Vector2 p = RawLocalPosition2D();
+    Vector3 local = localPosition();
+    if (local.x != p.x || local.y != p.y) SetLocalPosition(Vector3(p.x, p.y, local.z));
+    written_ = localPosition();
+}
+
+void RectTransform::OnParentChanged(Transform*, bool worldPositionStays) {
+    // Kept in place on the screen: the new local position is adopted; otherwise the
+    // anchored position stays and the local position follows it.
+    if (!worldPositionStays) written_ = localPosition();
+    if (worldPositionStays) Adopt();
+    SyncPose();
 }
 
 Rect RectTransform::parentRect() const {
@@ -63,6 +107,11 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::localPosition2D() const {
+    Adopt();
+    return RawLocalPosition2D();
+}
+
+Vector2 RectTransform::RawLocalPosition2D() const {
     if (OwnRootCanvas(*this)) return Vector2::zero();
     Rect p = parentRect();
     // The anchors' reference point moves with the pivot between the anchors.
@@ -72,7 +121,7 @@ Vector2 RectTransform::localPosition2D() const {
 }
 
 void RectTransform::SetLocalPosition2D(Vector2 pos) {
-    anchoredPosition_ += pos - localPosition2D();
+    Change([&] { anchoredPosition_ += pos - RawLocalPosition2D(); });
 }
 
 Vector2 RectTransform::canvasPosition() const {

@@ -16,27 +16,37 @@ class Canvas;
 // rectangle is the screen (divided by its scale factor), centred on the screen.
 //
 // The layout is flat on purpose: rotation and scale do not enter the rectangles.
+//
+// The transform's local position is kept as the pivot's place in the parent's rectangle
+// (and a root canvas sits at the screen's centre, scaled by its scale factor), so world
+// positions of UI objects read in screen pixels. Moving the local position directly
+// moves the anchored position with it.
 class RectTransform : public Transform {
 public:
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
-    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    Vector2 anchoredPosition() const {
+        Adopt();
+        return anchoredPosition_;
+    }
     Vector2 sizeDelta() const { return sizeDelta_; }
     Vector2 pivot() const { return pivot_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMin(Vector2 v) { Change([&] { anchorMin_ = v; }); }
+    void SetAnchorMax(Vector2 v) { Change([&] { anchorMax_ = v; }); }
     void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        Change([&] {
+            anchorMin_ = min;
+            anchorMax_ = max;
+        });
     }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetAnchoredPosition(Vector2 v) { Change([&] { anchoredPosition_ = v; }); }
+    void SetSizeDelta(Vector2 v) { Change([&] { sizeDelta_ = v; }); }
+    void SetPivot(Vector2 v) { Change([&] { pivot_ = v; }); }
 
     // Edges relative to the anchors.
-    Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+    Vector2 offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
     Vector2 offsetMax() const {
-        return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+        return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
     }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
@@ -69,10 +79,28 @@ public:
     // Corners in screen pixels, anticlockwise from the bottom left.
     void GetScreenCorners(Vector2 out[4]) const;
 
+    // Writes the rectangle's place into the transform's local pose (the layout pass does
+    // this for every rectangle, parents first).
+    void SyncPose();
+
+protected:
+    void OnParentChanged(Transform* oldParent, bool worldPositionStays) override;
+
 private:
+    template <class F>
+    void Change(F f) {
+        Adopt();
+        f();
+        SyncPose();
+    }
+    // Takes over a local position written to the transform directly.
+    void Adopt() const;
+    Vector2 RawLocalPosition2D() const;
+    mutable Vector3 written_;
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
-    Vector2 anchoredPosition_{0.0f, 0.0f};
+    mutable Vector2 anchoredPosition_{0.0f, 0.0f};
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 pivot_{0.5f, 0.5f};
 };

@@ -169,3 +169,40 @@ TEST_F(LayoutTest, ScrollRectNormalisedPositionFollowsTheContent) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+class RectPoseTest : public testing_support::EngineTest {};
+
+TEST_F(RectPoseTest, LocalPositionAndAnchoredPositionMoveTogether) {
+    Canvas& canvas = ui::CreateCanvas("Hud");
+    RectTransform& marker = ui::CreateRect("Marker", canvas.transform(), {80, 40});
+    marker.SetAnchors({0, 0}, {0, 0});
+    marker.SetAnchoredPosition({100, 200});
+    Canvas::ForceUpdateCanvases();
+    // World positions of UI objects are screen pixels.
+    EXPECT_EQ(canvas.transform().position(), Vector3(540, 960, 0));
+    EXPECT_EQ(marker.transform().position(), Vector3(100, 200, 0));
+    EXPECT_EQ(marker.localPosition(), Vector3(-440, -760, 0));
+
+    // Game code moves the marker by its local position.
+    marker.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(marker.anchoredPosition(), Vector2(540, 960));
+    EXPECT_EQ(marker.screenCenter(), Vector2(540, 960));
+
+    // Re-parenting in place keeps it where it is on the screen.
+    RectTransform& panel = ui::CreateRect("Panel", canvas.transform(), {200, 200});
+    panel.SetAnchoredPosition({-300, 0});
+    marker.SetParent(&panel, true);
+    EXPECT_EQ(marker.screenCenter(), Vector2(540, 960));
+    EXPECT_EQ(marker.localPosition2D(), Vector2(300, 0));
+    // Moved without keeping its place, it keeps its anchored layout: 400 right and 100 up
+    // from its anchor, now the canvas's bottom left corner.
+    EXPECT_EQ(marker.anchoredPosition(), Vector2(400, 100));
+    marker.SetParent(&canvas.transform(), false);
+    EXPECT_EQ(marker.screenCenter(), Vector2(400, 100));
+}
+
+}  // namespace
