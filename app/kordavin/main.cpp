@@ -108,6 +108,8 @@ std::string Number(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
+constexpr const char* kGuestButton = "LoginPopup/Panel/GuestButton";
+
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -164,14 +166,16 @@ int main(int argc, char** argv) {
     bool pressed = false;
     int frame = 0;
     // With presses to make, the run goes on past the first scene until they have landed.
-    for (; frame < options.frames && !engine::Application::quitRequested() && !(firstSceneLoaded && presses.done());
+    for (; frame < options.frames && !engine::Application::quitRequested() &&
+           !(firstSceneLoaded && presses.done());
          ++frame) {
         game.Step();
-        // The player on a first start: a guest.
-        if (!pressed) {
+        // The player on a first start: a guest, unless the presses given choose otherwise.
+        if (!pressed && options.presses.empty()) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
-                Say("pressing the login popup's Guest button");
-                popup->ButtonGuest();
+                const auto result = engine::Press(kGuestButton);
+                Say(result ? std::string("pressed the login popup's Guest button")
+                           : "could not press the login popup's Guest button: " + result.reason);
                 pressed = true;
             }
         }

@@ -40,7 +40,7 @@ TEST(BootRoadTest, AFreshDeviceBootsAsAGuestAndTheNextRunSignsInAtOnce) {
     EXPECT_EQ(first.status, 0);
     EXPECT_TRUE(Has(first, "scene loaded: Loader_Online"));
     EXPECT_TRUE(Has(first, "login popup shown"));
-    EXPECT_TRUE(Has(first, "pressing the login popup's Guest button"));
+    EXPECT_TRUE(Has(first, "pressed the login popup's Guest button"));
     EXPECT_TRUE(Has(first, "signed in as Guest"));
     EXPECT_TRUE(Has(first, "scene loaded: MainMenu"));
     EXPECT_TRUE(Has(first, "profile: soft "));

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/StaticReset.h"
+#include "engine/ui/Graphic.h"
 #include "game/backend/FbFunctions.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/auth/NetworkClient.h"
@@ -15,6 +16,7 @@
 #include "game/backend/bootstrap/StartupServices.h"
 #include "game/backend/loader/AdsAndConsent.h"
 #include "game/backend/loader/LoginPopup.h"
+#include "game/core/remoteconfig/FbRemoteConfig.h"
 
 std::shared_ptr<engine::AsyncOperation> Loader::async;
 std::function<void()> Loader::OnSceneLoaded;
@@ -90,8 +92,7 @@ engine::Routine Loader::LoadRoutine() {
     SingularManager::Init();
     co_await engine::NextFrame{};
 
-    // Remote configuration: its routine runs here, to its end, once it is part of the game.
-    co_await engine::NextFrame{};
+    co_await FbRemoteConfig::Initialize(nullptr);
 
     FbLoader::Load([this] { OnFirebaseLoaded(); },
                    [this](const std::string& m) { OnFirebaseFailedToLoad(m); });

@@ -10,11 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/backend/auth/LoginType.h"
-#include "game/backend/loader/LoaderCanvas.h"
 #include "game/core/base/Singleton.h"
 
 struct PrefsData;
 class LoginPopup;
+
+namespace engine {
+class Image;
+}
 
 // The boot scene's driver: it starts the services one after the other, brings the
 // backend up, signs the player in (with the stored login type, or through the login
@@ -31,7 +34,7 @@ public:
 
     // ---- set in the scene recipe
     engine::Handle<engine::GameObject> loaderCanvas;
-    engine::Handle<LoaderProgressImage> LoadingImage;
+    engine::Handle<engine::Image> LoadingImage;
     std::string firstSceneToLoad;
     engine::Handle<LoginPopup> loginPopup;
 

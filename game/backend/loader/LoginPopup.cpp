@@ -3,11 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
 #include "game/backend/loader/Loader.h"
+#include "game/core/remoteconfig/FbRemoteConfig.h"
 
 namespace {
-// The remote switch of provider logins; on, as shipped, until remote configuration is read.
-bool ProviderLoginsEnabled() { return true; }
-
 bool ranksRefresh = false;
 int iapInitializeCalls = 0;
 bool iapStarted = false;
@@ -24,7 +22,7 @@ void LoginPopup::Awake() {
 }
 
 void LoginPopup::Show() {
-    if (!ProviderLoginsEnabled())
+    if (!FbRemoteConfig::loginPopupEnabled)
         for (auto& object : loginObjects)
             if (auto* o = object.Get()) o->SetActive(false);
     if (auto* p = panel.Get()) p->SetActive(true);

@@ -7,9 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiFactory.h"
 #include "game/backend/loader/AdsAndConsent.h"
 #include "game/backend/loader/Loader.h"
-#include "game/backend/loader/LoaderCanvas.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -27,10 +29,9 @@ protected:
                 engine::GameObject::Create(name + "Root");
             });
         engine::SceneManager::RegisterScene("BootWithLoader", [this](engine::Scene&) {
-            engine::GameObject& canvas = engine::GameObject::Create("LoaderCanvas");
-            engine::GameObject& bar = engine::GameObject::Create("ProgressBar");
-            bar.transform().SetParent(&canvas.transform(), false);
-            image_ = engine::Handle<LoaderProgressImage>(bar.AddComponent<LoaderProgressImage>());
+            engine::GameObject& canvas = engine::ui::CreateCanvas("LoaderCanvas", 100).gameObject();
+            image_ =
+                engine::Handle<engine::Image>(&engine::ui::CreateImage("ProgressBar", canvas.transform()));
             auto* loader = engine::GameObject::Create("Loader").AddComponent<Loader>();
             loader->SetEnabled(false);
             loader->loaderCanvas = engine::Handle<engine::GameObject>(&canvas);
@@ -61,7 +62,7 @@ protected:
     }
 
     engine::Handle<engine::GameObject> canvas_;
-    engine::Handle<LoaderProgressImage> image_;
+    engine::Handle<engine::Image> image_;
     std::vector<float> fills_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiFind.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/auth/NetworkClient.h"
 #include "game/backend/bootstrap/StartupServices.h"
@@ -35,8 +36,12 @@ TEST_F(StartupRoadTest, AFreshGuestChoosesGuestInThePopupAndReachesTheMainMenu) 
     EXPECT_EQ(FbManager::UserLoginType(), LoginType::None);
     EXPECT_TRUE(CanvasShown());
 
-    Popup()->ButtonGuest();
+    // As a player would: the button is pressed, and a second press while signing in does nothing.
+    const auto press = engine::Press("LoginPopup/Panel/GuestButton");
+    ASSERT_TRUE(press) << press.reason;
+    engine::Press("LoginPopup/Panel/GuestButton");
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(backend_->CallsTo("OnPlayerLoginV3").size(), 1u);
     EXPECT_EQ(FbManager::UserLoginType(), LoginType::Guest);
     const std::string name = NetworkClient::PlayerName();
     ASSERT_EQ(name.size(), 13u);
