@@ -60,7 +60,8 @@ struct AnimatorStateDefinition {
 };
 
 // A data-driven state machine, shared by the animators that use it. Its first state
-// (or the one named `defaultState`) is entered when an animator starts.
+// (or the one named `defaultState`) is entered when an animator starts. It is not changed
+// once animators use it: build a new one and hand that over instead.
 struct AnimatorController {
     std::string name;
     std::vector<AnimatorParameter> parameters;
