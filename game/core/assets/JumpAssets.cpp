@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/Random.h"
+#include "engine/render/Material.h"
 #include "game/core/stats/PlayerParameters.h"
 
 engine::Color JumpEventSO::GetMarkColor(int id) const {
@@ -16,6 +18,21 @@ engine::Color JumpEventSO::GetLandingParticleColor(int place) const {
     if (place >= 0 && static_cast<std::size_t>(place) < landingParticleColors.size())
         return landingParticleColors[static_cast<std::size_t>(place)];
     return landingParticleNoBoxColor;
+}
+
+float JumpEventSO::GetQteTextLifetime() const {
+    if (!qteTextAnimationClip.empty())
+        if (auto clip = engine::AnimationClip::Find(qteTextAnimationClip)) return clip->length();
+    return qteTextAnimationClipLength;
+}
+
+void JumpEventSO::SetLandingParticleColor(int place) const {
+    engine::Color color = GetLandingParticleColor(place);
+    if (!landingParticleMaterial.empty())
+        if (auto particles = engine::Material::Find(landingParticleMaterial))
+            particles->SetColor("_Color", color);
+    if (!roadMat.empty())
+        if (auto road = engine::Material::Find(roadMat)) road->SetColor("_LandingLineColor", color);
 }
 
 void RideQteConfigSO::SetCurrentConfig(int id) {

@@ -43,7 +43,8 @@ struct JumpEventSO {
     float personalBestLineSize = 0.8f;
     std::string qteTextTemplate;
     std::string qteTextAnimationClip;
-    // The clip's length, which is a rating text's lifetime.
+    // The clip's length as the asset was saved with it, for when the clip itself is not
+    // loaded (a headless run).
     float qteTextAnimationClipLength = 0.0f;
     std::vector<engine::Color> rewardsMarksColors;
     std::vector<engine::Color> landingParticleColors;
@@ -70,12 +71,16 @@ struct JumpEventSO {
     float GetQteRearTorque(float v) const {
         return qteRearTorqueMin + (qteRearTorqueMax - qteRearTorqueMin) * v;
     }
-    float GetQteTextLifetime() const { return qteTextAnimationClipLength; }
+    // The length of the rating text's animation clip.
+    float GetQteTextLifetime() const;
     // The mark colour of a crate index; opaque black past the list.
     engine::Color GetMarkColor(int id) const;
     // The landing colour of a won crate index (`place` < 0: no crate). A place past the
     // colour list also reads as no crate.
     engine::Color GetLandingParticleColor(int place) const;
+    // Gives the landing particles ("_Color") and the event road's landing line
+    // ("_LandingLineColor") the colour of `place`.
+    void SetLandingParticleColor(int place) const;
 };
 ENGINE_JSON_FIELDS(JumpEventSO, baseMaxSpeed, qteSteps, qteJumpMin, qteJumpMax, qteFrontTorqueMin,
                    qteFrontTorqueMax, qteRearTorqueMin, qteRearTorqueMax, descendForce, time, perfectTime,

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Material.h"
 #include "game/core/assets/JumpAssets.h"
 #include "tests/support/EngineTest.h"
 
@@ -70,6 +73,32 @@ TEST(JumpAssets, SweetSpotWindowFollowsTheRunUp) {
 }
 
 class JumpDifficulties : public testing_support::EngineTest {};
+
+TEST_F(JumpDifficulties, LandingColoursReachTheMaterialsAndTheClipGivesTheTextLifetime) {
+    JumpEventSO event;
+    event.landingParticleMaterial = "particles";
+    event.roadMat = "road";
+    event.landingParticleColors = {engine::Color::red(), engine::Color::blue()};
+    event.landingParticleNoBoxColor = engine::Color::white();
+    auto particles = engine::Material::Create("Standard", "particles");
+    auto road = engine::Material::Create("Standard", "road");
+    engine::Assets::Register<engine::Material>("particles", particles);
+    engine::Assets::Register<engine::Material>("road", road);
+
+    event.SetLandingParticleColor(1);
+    EXPECT_EQ(particles->GetColor("_Color"), engine::Color::blue());
+    EXPECT_EQ(road->GetColor("_LandingLineColor"), engine::Color::blue());
+    event.SetLandingParticleColor(-1);
+    EXPECT_EQ(road->GetColor("_LandingLineColor"), engine::Color::white());
+    event.SetLandingParticleColor(2);  // past the list: as if no crate was won
+    EXPECT_EQ(particles->GetColor("_Color"), engine::Color::white());
+
+    event.qteTextAnimationClip = "pop";
+    event.qteTextAnimationClipLength = 0.8f;
+    EXPECT_FLOAT_EQ(event.GetQteTextLifetime(), 0.8f);  // clip not loaded: the saved length
+    engine::Assets::Register<engine::AnimationClip>("pop", engine::AnimationClip::Create("pop", 1.25f));
+    EXPECT_FLOAT_EQ(event.GetQteTextLifetime(), 1.25f);
+}
 
 TEST_F(JumpDifficulties, DifficultyPicksItsSet) {
     RideQteConfigsSO sets;
