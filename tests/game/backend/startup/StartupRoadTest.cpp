@@ -11,6 +11,7 @@
 #include "game/backend/loader/AdsAndConsent.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/Prefs.h"
+#include "sdk/auth/Auth.h"
 #include "sdk/playgames/PlayGames.h"
 #include "tests/game/backend/startup/StartupFixture.h"
 
@@ -33,6 +34,7 @@ TEST_F(StartupRoadTest, AFreshGuestChoosesGuestInThePopupAndReachesTheMainMenu) 
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Popup() && Popup()->isShown(); }));
     EXPECT_TRUE(Said("backend ready")) << "the popup comes only once the backend is up";
+    EXPECT_EQ(RetentionManager::reportsRequested(), 1) << "sent with the backend load";
     EXPECT_EQ(FbManager::UserLoginType(), LoginType::None);
     EXPECT_TRUE(CanvasShown());
 
@@ -138,6 +140,24 @@ TEST_F(StartupRoadTest, OfflineAtStartRetriesTheBackendLoadUntilOnline) {
     backend_->ClearRules();
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }, 60 * 10));
     EXPECT_EQ(backend_->CallsTo("OnPlayerLoginV3").size(), 1u);
+    EXPECT_EQ(RetentionManager::reportsRequested(), 1) << "the retries load the backend only";
+}
+
+TEST_F(StartupRoadTest, APopupLoginThatFailsLeavesThePopupForAnotherTryWithoutARetry) {
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Popup() && Popup()->isShown(); }));
+    sdk::auth::Auth::DefaultInstance().anonymousSignIn().Push(sdk::ScriptStep::Refuse());
+    ASSERT_TRUE(engine::Press("LoginPopup/Panel/GuestButton"));
+    ASSERT_TRUE(StepUntil([&] { return !Popup()->busy(); }, 60));
+    Step(8 * 60);
+    EXPECT_TRUE(Popup()->isShown());
+    EXPECT_FALSE(Said("sign-in failed, retrying in 5 s"));
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::None);
+    EXPECT_EQ(sdk::auth::Auth::DefaultInstance().anonymousSignIn().calls(), 1);
+
+    ASSERT_TRUE(engine::Press("LoginPopup/Panel/GuestButton"));
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::Guest);
 }
 
 TEST_F(StartupRoadTest, AMalformedContentReplyFailsTheLoadAndIsRetried) {
