@@ -46,6 +46,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     BumpPose();
+    ++hierarchyEpoch_;
     if (parent) {
         parent->children_.push_back(this);
         gameObject().SetSceneRecursive(parent->gameObject().sceneHandle_);

@@ -76,6 +76,8 @@ public:
 
     // Bumped by every pose change anywhere; lets systems skip re-reading unchanged poses.
     static std::uint64_t poseEpoch() { return poseEpoch_; }
+    // Bumped by every re-parenting anywhere.
+    static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
     Transform* parent() const { return parent_; }
     // Moves this object under `parent` (or to the root with null). Refuses cycles. With
@@ -109,6 +111,7 @@ private:
     friend class Lifecycle;
     static void BumpPose() { ++poseEpoch_; }
     static inline std::uint64_t poseEpoch_ = 0;
+    static inline std::uint64_t hierarchyEpoch_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

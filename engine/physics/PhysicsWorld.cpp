@@ -251,6 +251,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> rebuild;
     bool dirty = false;
     std::uint64_t syncedEpoch = ~std::uint64_t{0};
+    std::uint64_t hierarchyEpoch = ~std::uint64_t{0};
     std::map<std::pair<InstanceId, InstanceId>, PairState> pairs;
 
     Impl() {
@@ -334,6 +335,27 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 // ---- bookkeeping -------------------------------------------------------------------------
 
 namespace {
+
+// A collider's shape frame in its body's frame, composed from the local poses in between
+// (so an unchanged chain gives bit-identical results however the body moves).
+void RelativePose(const Transform& collider, const Transform& body, Vector3 centre, Vector3& position,
+                  Quaternion& rotation) {
+    Vector3 p = centre;
+    Quaternion q = Quaternion::identity();
+    const Transform* t = &collider;
+    for (; t && t != &body; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+        q = t->localRotation() * q;
+    }
+    if (!t) {  // not below the body (cannot happen for a child shape); fall back to world space
+        Quaternion inv = Quaternion::Inverse(body.rotation());
+        position = inv * (collider.TransformPoint(centre) - body.position());
+        rotation = Quaternion::Normalize(inv * collider.rotation());
+        return;
+    }
+    position = Vector3::Scale(body.lossyScale(), p);
+    rotation = Quaternion::Normalize(q);
+}
 
 Rigidbody* FindOwner(const Collider& c) {
     for (Transform* t = &c.transform(); t; t = t->parent())
@@ -545,17 +567,14 @@ void PhysicsWorld::BodyMoved(Rigidbody& rb) {
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     if (!rb.body_) return;
-    Vector3 pivot = rb.position();
-    Quaternion q = rb.rotation();
-    Quaternion inv = Quaternion::Inverse(q);
     impl_->world.removeRigidBody(rb.body_.get());
     auto compound = std::make_unique<btCompoundShape>(false);
     rb.children_.clear();
     for (auto& rec : impl_->records) {
         if (rec->kind != RecordKind::Child || rec->owner != &rb || !rec->shape) continue;
-        const Transform& t = rec->collider->transform();
-        Vector3 lp = inv * (t.TransformPoint(rec->centre) - pivot);
-        Quaternion lr = Quaternion::Normalize(inv * t.rotation());
+        Vector3 lp;
+        Quaternion lr;
+        RelativePose(rec->collider->transform(), rb.transform(), rec->centre, lp, lr);
         rb.children_.push_back({rec->collider, lp, lr});
         compound->addChildShape(bullet::Pose(lp - rb.centerOfMass_, lr), rec->shape.get());
     }
@@ -572,6 +591,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Resolve() {
+    // A re-parented collider may have changed body.
+    if (Transform::hierarchyEpoch() != impl_->hierarchyEpoch) {
+        impl_->hierarchyEpoch = Transform::hierarchyEpoch();
+        impl_->dirty = true;
+    }
     if (!impl_->dirty) return;
     impl_->dirty = false;
     std::vector<Rigidbody*> dirtyBodies = std::move(impl_->rebuild);
@@ -644,6 +668,7 @@ void PhysicsWorld::SyncTransforms() {
         const Transform& t = rb->transform();
         Vector3 p = t.position();
         Quaternion q = t.rotation();
+        SyncChildPoses(*rb);
         if (SameBits(p, rb->syncedPosition_) && SameBits(q, rb->syncedRotation_)) continue;
         // Someone moved the object: the body goes there (a teleport, velocities kept).
         btTransform bt = bullet::Pose(p + q * rb->centerOfMass_, q);
@@ -655,6 +680,30 @@ void PhysicsWorld::SyncTransforms() {
     }
     SyncColliderObjects(false);
     impl_->syncedEpoch = epoch;
+}
+
+// Colliders moved inside their body (an animated part) move the body's shapes with them.
+void PhysicsWorld::SyncChildPoses(Rigidbody& rb) {
+    if (rb.children_.empty()) return;
+    bool changed = false;
+    for (std::size_t i = 0; i < rb.children_.size(); ++i) {
+        Rigidbody::Child& child = rb.children_[i];
+        auto found = impl_->byCollider.find(child.collider);
+        if (found == impl_->byCollider.end()) continue;
+        Vector3 lp;
+        Quaternion lr;
+        RelativePose(child.collider->transform(), rb.transform(), found->second->centre, lp, lr);
+        if (SameBits(lp, child.localPosition) && SameBits(lr, child.localRotation)) continue;
+        child.localPosition = lp;
+        child.localRotation = lr;
+        rb.compound_->updateChildTransform(static_cast<int>(i), bullet::Pose(lp - rb.centerOfMass_, lr),
+                                           false);
+        changed = true;
+    }
+    if (changed) {
+        rb.compound_->recalculateLocalAabb();
+        impl_->world.updateSingleAabb(rb.body_.get());
+    }
 }
 
 void PhysicsWorld::SyncColliderObjects(bool ownedOnly) {

@@ -63,6 +63,7 @@ private:
     void RebuildBody(Rigidbody& body);
     void SyncTransforms();
     void SyncColliderObjects(bool ownedOnly);
+    void SyncChildPoses(Rigidbody& body);
     void PrepareBody(Rigidbody& body, float dt);
     void SimulateWheels(Rigidbody& body, float dt);
     void FinishBody(Rigidbody& body);

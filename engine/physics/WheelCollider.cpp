@@ -137,7 +137,7 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     const Transform& t = transform();
     Vector3 up = t.up();
-    float travel = isActiveAndEnabled() ? travel_ : suspensionDistance_;
+    float travel = travel_ >= 0.0f ? travel_ : suspensionDistance_;
     position = t.TransformPoint(center_) - up * travel;
     rotation = t.rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up()) *
                Quaternion::AngleAxis(spinAngle_, Vector3::right());

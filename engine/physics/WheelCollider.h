@@ -111,7 +111,7 @@ private:
     float sprungMass_ = 0.0f;
     float rpm_ = 0.0f;
     float spinAngle_ = 0.0f;  // degrees, for the pose
-    float travel_ = 0.0f;     // centre to wheel centre along down
+    float travel_ = -1.0f;    // centre to wheel centre along down; below 0 before the first step
     bool grounded_ = false;
     WheelHit hit_;
 };

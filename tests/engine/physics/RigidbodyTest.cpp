@@ -184,3 +184,37 @@ TEST_F(PhysicsTest, BadInputIsRefusedAndSetUpErrorsThrow) {
     EXPECT_THROW(rb.SetMass(-2), std::invalid_argument);
     EXPECT_THROW(rb.gameObject().GetComponent<BoxCollider>()->SetSize({1, 0, 1}), std::invalid_argument);
 }
+
+TEST_F(PhysicsTest, CollidersFollowTheBodyTheyAreParentedUnder) {
+    Physics::SetGravity(Vector3::zero());
+    GameObject& bumper = GameObject::Create("Bumper");
+    bumper.transform().SetPosition({0, 0, 2});
+    bumper.AddComponent<BoxCollider>();
+    Rigidbody& rb = MakeBox("Car", {0, 0, 0});
+    StepPhysics(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 2}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);  // static so far
+
+    bumper.transform().SetParent(&rb.transform(), true);
+    rb.SetVelocity({1, 0, 0});
+    StepPhysics(50);  // one metre along x
+    ASSERT_TRUE(Physics::Raycast({1, 5, 2}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Bumper");
+    EXPECT_EQ(hit.rigidbody(), &rb);
+    EXPECT_NEAR(bumper.transform().position().x, 1.0f, 1e-3f);
+    // Moved inside the body, the shape goes along.
+    bumper.transform().SetLocalPosition({0, 0, -2});
+    rb.SetVelocity(Vector3::zero());
+    ASSERT_TRUE(Physics::Raycast({1, 5, -2}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Bumper");
+    EXPECT_FALSE(Physics::Raycast({1, 5, 2}, Vector3::down(), hit));
+    bumper.transform().SetLocalPosition({0, 0, 2});
+    rb.SetVelocity({1, 0, 0});
+
+    bumper.transform().SetParent(nullptr, true);
+    StepPhysics(50);
+    ASSERT_TRUE(Physics::Raycast({1, 5, 2}, Vector3::down(), hit));  // left behind, static again
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_NEAR(rb.position().x, 2.0f, 1e-3f);
+}
