@@ -18,6 +18,8 @@ using bullet::ToBt;
 namespace {
 
 constexpr int kFrictionIterations = 10;
+// Impulse change (N·s) below which the grip solve has settled.
+constexpr float kConverged = 1e-5f;
 // Positional correction for a bottomed-out wheel, per step.
 constexpr float kBumpStopBias = 0.2f;
 
@@ -82,9 +84,12 @@ void PhysicsWorld::SimulateWheels(Rigidbody& rb, float dt) {
     // Each wheel's share of the weight, by the lever rule between the front and rear axles.
     Vector3 pivot = rb.position();
     Quaternion invRot = Quaternion::Inverse(rb.rotation());
-    std::vector<WheelState> states(rb.wheels_.size());
+    // Scratch space kept between steps (the physics runs on the main thread only).
+    static thread_local std::vector<WheelState> states;
+    static thread_local std::vector<float> zs;
+    states.assign(rb.wheels_.size(), WheelState{});
+    zs.assign(states.size(), 0.0f);
     float zMin = Mathf::Infinity, zMax = Mathf::NegativeInfinity;
-    std::vector<float> zs(states.size());
     for (std::size_t i = 0; i < states.size(); ++i) {
         WheelCollider& w = *rb.wheels_[i];
         const Transform& t = w.transform();
@@ -180,6 +185,7 @@ void PhysicsWorld::SimulateWheels(Rigidbody& rb, float dt) {
     // Brake and sideways grip: bounded impulses, solved a few rounds over all wheels so
     // that wheels sharing a body do not overshoot each other.
     for (int iter = 0; iter < kFrictionIterations; ++iter) {
+        float largest = 0.0f;
         for (WheelState& s : states) {
             if (!s.friction) continue;
             if (s.brakeLimit > 0.0f) {
@@ -190,12 +196,15 @@ void PhysicsWorld::SimulateWheels(Rigidbody& rb, float dt) {
                 float old = s.brakeAccum;
                 s.brakeAccum = Mathf::Clamp(old + lambda, lo, hi);
                 motion.ApplyImpulse(s.forward * (s.brakeAccum - old), s.arm);
+                largest = Mathf::Max(largest, std::fabs(s.brakeAccum - old));
             }
             float lambda = -s.massSide * Vector3::Dot(motion.PointVelocity(s.arm), s.side);
             float old = s.sideAccum;
             s.sideAccum = Mathf::Clamp(old + lambda, -s.sideLimit * dt, s.sideLimit * dt);
             motion.ApplyImpulse(s.side * (s.sideAccum - old), s.arm);
+            largest = Mathf::Max(largest, std::fabs(s.sideAccum - old));
         }
+        if (largest < kConverged) break;
     }
 
     for (WheelState& s : states) {
