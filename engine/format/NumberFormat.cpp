@@ -114,7 +114,10 @@ std::string General(const Decimal& d, int precision) {
     std::string out = d.negative ? "-" : "";
     if (d.point > maxDigits || d.point < -3) {
         out += d.digits[0];
-        if (count > 1) out += "." + d.digits.substr(1);
+        if (count > 1) {
+            out += '.';
+            out.append(d.digits, 1);
+        }
         int exponent = d.point - 1;
         out += exponent < 0 ? "E-" : "E+";
         std::string e = std::to_string(std::abs(exponent));
@@ -124,17 +127,23 @@ std::string General(const Decimal& d, int precision) {
     std::string integer = IntegerPart(d);
     out += integer.empty() ? "0" : integer;
     int fraction = count - d.point;
-    if (fraction > 0) out += "." + FractionPart(d, fraction);
+    if (fraction > 0) {
+        out += '.';
+        out += FractionPart(d, fraction);
+    }
     return out;
 }
 
 std::string FixedText(Decimal d, int decimals, bool grouped) {
     RoundTo(d, decimals);
     std::string integer = IntegerPart(d);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     std::string out = d.negative && !d.digits.empty() ? "-" : "";
     out += grouped ? Group(integer) : integer;
-    if (decimals > 0) out += "." + FractionPart(d, decimals);
+    if (decimals > 0) {
+        out += '.';
+        out += FractionPart(d, decimals);
+    }
     return out;
 }
 
@@ -272,7 +281,10 @@ std::string Custom(Decimal d, std::string_view format) {
         out += s.grouped ? Group(integer) : integer;
         std::string fraction = FractionPart(d, s.decimalMax);
         while (static_cast<int>(fraction.size()) > s.decimalMin && fraction.back() == '0') fraction.pop_back();
-        if (!fraction.empty()) out += "." + fraction;
+        if (!fraction.empty()) {
+            out += '.';
+            out += fraction;
+        }
     }
     out += s.suffix;
     return out;
@@ -313,10 +325,11 @@ std::string NumberFormat::ToString(std::int64_t value, std::string_view format) 
         switch (letter) {
             case 'D': {
                 std::string s = IntegerPart(FromInteger(value));
-                if (s.empty()) s = "0";
+                if (s.empty()) s.assign(1, '0');
                 if (digits > 0 && static_cast<int>(s.size()) < digits)
                     s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');
-                return (value < 0 ? "-" : "") + s;
+                if (value < 0) s.insert(s.begin(), '-');
+                return s;
             }
             case 'F': return FixedText(FromInteger(value), digits < 0 ? 2 : digits, false);
             case 'N': return FixedText(FromInteger(value), digits < 0 ? 2 : digits, true);
@@ -463,7 +476,9 @@ std::optional<T> ParseInteger(std::string_view text) {
     if (text.empty()) return std::nullopt;
     for (char c : text)
         if (c < '0' || c > '9') return std::nullopt;
-    std::string digits = negative ? "-" + std::string(text) : std::string(text);
+    std::string digits;
+    if (negative) digits += '-';
+    digits.append(text);
     T value{};
     auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return std::nullopt;

@@ -10,41 +10,6 @@ namespace {
 constexpr std::size_t kMaxTextBytes = 64u << 20;
 constexpr int kMaxDepth = 512;
 
-// Nesting depth of the text's arrays and objects, outside strings; stops counting past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-            case '"': inString = true; break;
-            case '[':
-            case '{':
-                if (++depth > deepest) {
-                    deepest = depth;
-                    if (deepest > limit) return deepest;
-                }
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) --depth;
-                break;
-            default: break;
-        }
-    }
-    return deepest;
-}
-
 constexpr double kTwoTo53 = 9007199254740992.0;
 
 bool IntegralDouble(double d) { return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= kTwoTo53; }
@@ -74,90 +39,184 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-const char* KindName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "object";
-        case Json::value_t::array: return "array";
-        case Json::value_t::string: return "string";
-        case Json::value_t::boolean: return "boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "integer";
-        case Json::value_t::number_float: return "number";
-        default: return "value";
+namespace {
+
+const char* KindName(const Value& v) {
+    switch (v.kind) {
+        case Value::Kind::Null: return "null";
+        case Value::Kind::Bool: return "boolean";
+        case Value::Kind::Int:
+        case Value::Kind::UInt: return "integer";
+        case Value::Kind::Float: return "number";
+        case Value::Kind::String: return "string";
+    }
+    return "value";
+}
+
+std::string NumberText(const Value& v) {
+    char buf[40];
+    std::to_chars_result r{buf, std::errc()};
+    if (v.kind == Value::Kind::Int) r = std::to_chars(buf, buf + sizeof buf, v.i);
+    if (v.kind == Value::Kind::UInt) r = std::to_chars(buf, buf + sizeof buf, v.u);
+    if (v.kind == Value::Kind::Float) r = std::to_chars(buf, buf + sizeof buf, v.f);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+bool ToInt64(const Value& v, std::int64_t& out) {
+    switch (v.kind) {
+        case Value::Kind::Int: out = v.i; return true;
+        case Value::Kind::UInt:
+            if (v.u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+            out = static_cast<std::int64_t>(v.u);
+            return true;
+        case Value::Kind::Float:
+            if (!IntegralDouble(v.f)) return false;
+            out = static_cast<std::int64_t>(v.f);
+            return true;
+        default: return false;
     }
 }
 
-bool ReadContext::Mismatch(std::string_view expected, const Json& j) {
-    if (policy == Policy::Utility) return true;
-    message = "expected " + std::string(expected) + ", got " + KindName(j);
-    if (j.is_number()) message += " " + j.dump();
-    return false;
+bool ToUInt64(const Value& v, std::uint64_t& out) {
+    switch (v.kind) {
+        case Value::Kind::Int:
+            if (v.i < 0) return false;
+            out = static_cast<std::uint64_t>(v.i);
+            return true;
+        case Value::Kind::UInt: out = v.u; return true;
+        case Value::Kind::Float:
+            if (!IntegralDouble(v.f) || v.f < 0) return false;
+            out = static_cast<std::uint64_t>(v.f);
+            return true;
+        default: return false;
+    }
 }
 
-std::string ReadContext::Describe() const {
-    std::string where = "$";
-    for (auto it = path.rbegin(); it != path.rend(); ++it) where += *it;
-    return where + ": " + message;
+R Reader::Mismatch(const char* expected, const Value& v) {
+    if (policy_ == Policy::Utility) return R::Skip;
+    std::string m = std::string("expected ") + expected + ", got " + KindName(v);
+    if (v.kind == Value::Kind::Int || v.kind == Value::Kind::UInt || v.kind == Value::Kind::Float)
+        m += " " + NumberText(v);
+    return Fail(std::move(m));
 }
 
-bool ParseDocument(std::string_view text, Json& out, std::string& error) {
+R Reader::MismatchContainer(const char* expected, bool object) {
+    if (policy_ == Policy::Utility) return R::Skip;
+    return Fail(std::string("expected ") + expected + ", got " + (object ? "object" : "array"));
+}
+
+bool Reader::Run(std::string_view text, std::function<R(Value&, Reader&)> scalar,
+                 std::function<R(bool, Reader&)> start, bool requireObject) {
+    rootScalar_ = std::move(scalar);
+    rootStart_ = std::move(start);
+    requireObject_ = requireObject;
     if (text.size() > kMaxTextBytes) {
-        error = "text too large (" + std::to_string(text.size()) + " bytes)";
+        error_ = "text too large (" + std::to_string(text.size()) + " bytes)";
         return false;
     }
-    if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
-        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
+    bool ok = false;
     try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::exception& e) {
-        error = e.what();
+        ok = Json::sax_parse(text.begin(), text.end(), this);
     } catch (const std::exception& e) {
-        error = e.what();
+        error_ = e.what();
+        return false;
+    }
+    if (ok) return true;
+    if (failed_) {
+        std::string where = "$";
+        for (const auto& f : stack_) where += f->Where();
+        error_ = where + ": " + message_;
+    } else if (error_.empty()) {
+        error_ = "not JSON";
     }
     return false;
 }
 
-bool ReadInt64(const Json& j, std::int64_t& out) {
-    if (j.is_number_unsigned()) {
-        auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-        out = static_cast<std::int64_t>(u);
-        return true;
+bool Reader::OnScalar(Value& v) {
+    R result;
+    if (stack_.empty()) {
+        if (requireObject_) {
+            Fail(std::string("expected an object, got ") + KindName(v));
+            return false;
+        }
+        result = rootScalar_(v, *this);
+    } else {
+        result = stack_.back()->Scalar(v, *this);
     }
-    if (j.is_number_integer()) {
-        out = j.get<std::int64_t>();
-        return true;
-    }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (!IntegralDouble(d)) return false;
-        out = static_cast<std::int64_t>(d);
-        return true;
-    }
-    return false;
+    return result != R::Fail;
 }
 
-bool ReadUInt64(const Json& j, std::uint64_t& out) {
-    if (j.is_number_unsigned()) {
-        out = j.get<std::uint64_t>();
-        return true;
+bool Reader::OnStart(bool object) {
+    if (stack_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+        Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return false;
     }
-    if (j.is_number_integer()) {
-        auto v = j.get<std::int64_t>();
-        if (v < 0) return false;
-        out = static_cast<std::uint64_t>(v);
-        return true;
+    R result;
+    if (stack_.empty()) {
+        if (seenRoot_) return false;
+        seenRoot_ = true;
+        if (requireObject_ && !object) {
+            Fail("expected an object, got array");
+            return false;
+        }
+        result = rootStart_(object, *this);
+    } else {
+        result = stack_.back()->Start(object, *this);
     }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (!IntegralDouble(d) || d < 0) return false;
-        out = static_cast<std::uint64_t>(d);
-        return true;
-    }
+    if (result == R::Skip) Push(std::make_unique<SkipFrame>());
+    return result != R::Fail;
+}
+
+bool Reader::OnEnd() {
+    if (!stack_.empty()) stack_.pop_back();
+    return true;
+}
+
+bool Reader::null() {
+    Value v{Value::Kind::Null};
+    return OnScalar(v);
+}
+bool Reader::boolean(bool b) {
+    Value v{Value::Kind::Bool};
+    v.b = b;
+    return OnScalar(v);
+}
+bool Reader::number_integer(number_integer_t i) {
+    Value v{Value::Kind::Int};
+    v.i = i;
+    return OnScalar(v);
+}
+bool Reader::number_unsigned(number_unsigned_t u) {
+    Value v{Value::Kind::UInt};
+    v.u = u;
+    return OnScalar(v);
+}
+bool Reader::number_float(number_float_t f, const string_t&) {
+    Value v{Value::Kind::Float};
+    v.f = f;
+    return OnScalar(v);
+}
+bool Reader::string(string_t& s) {
+    Value v{Value::Kind::String};
+    v.s = &s;
+    return OnScalar(v);
+}
+bool Reader::binary(binary_t&) {
+    Fail("binary values are not JSON");
+    return false;
+}
+bool Reader::start_object(std::size_t) { return OnStart(true); }
+bool Reader::start_array(std::size_t) { return OnStart(false); }
+bool Reader::key(string_t& k) {
+    if (!stack_.empty()) stack_.back()->Key(k);
+    return true;
+}
+bool Reader::end_object() { return OnEnd(); }
+bool Reader::end_array() { return OnEnd(); }
+bool Reader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    if (!failed_) error_ = e.what();
     return false;
 }
 

@@ -58,7 +58,9 @@
 // std::vector<T>, std::optional<T>, std::shared_ptr<T>, std::map<std::string, T> and
 // records with a field list; nested as deep as wanted.
 
+#include <array>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -171,174 +173,354 @@ constexpr bool kEmptiable = std::is_same_v<T, std::string> || IsVector<T>::value
 
 enum class Policy { Utility, Mapper };
 
-struct ReadContext {
-    Policy policy;
-    std::string message;
-    std::vector<std::string> path;  // innermost first, filled while unwinding
+// Reading runs on nlohmann's SAX parser, straight into the records: no document tree is
+// built. A stack of frames, one per open array or object, routes each value to its member.
 
-    // A value of the wrong kind: the utility keeps the default and goes on, the mapper fails.
-    bool Mismatch(std::string_view expected, const Json& j);
-    bool Fail(std::string text) {
-        message = std::move(text);
-        return false;
-    }
-    std::string Describe() const;
+// One scalar JSON value as the parser delivers it.
+struct Value {
+    enum class Kind { Null, Bool, Int, UInt, Float, String } kind;
+    bool b = false;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double f = 0;
+    std::string* s = nullptr;
 };
 
-const char* KindName(const Json& j);
-// Parses text into a document; false with a message for text that is not acceptable JSON
-// (malformed, too large, nested too deep).
-bool ParseDocument(std::string_view text, Json& out, std::string& error);
+// Ok: taken. Skip: left as it was (the utility's answer to a value of the wrong kind).
+// Fail: the parse ends (the mapper's answer).
+enum class R { Ok, Skip, Fail };
 
-bool ReadInt64(const Json& j, std::int64_t& out);
-bool ReadUInt64(const Json& j, std::uint64_t& out);
+class Reader;
+
+class Frame {
+public:
+    virtual ~Frame() = default;
+    virtual R Scalar(Value& v, Reader& r) = 0;
+    // A nested container starts in this frame's current slot; on Ok the callee pushed a frame.
+    virtual R Start(bool object, Reader& r) = 0;
+    virtual void Key(std::string& key) { (void)key; }
+    // This frame's current slot, for error paths (".name", "[3]").
+    virtual std::string Where() const = 0;
+};
+
+class Reader : public nlohmann::json_sax<Json> {
+public:
+    explicit Reader(Policy policy) : policy_(policy) {}
+
+    Policy policy() const { return policy_; }
+    void Push(std::unique_ptr<Frame> f) { stack_.push_back(std::move(f)); }
+    // A value of the wrong kind: Skip for the utility, Fail (with a message) for the mapper.
+    R Mismatch(const char* expected, const Value& v);
+    R MismatchContainer(const char* expected, bool object);
+    R Fail(std::string message) {
+        message_ = std::move(message);
+        failed_ = true;
+        return R::Fail;
+    }
+
+    // Parses `text`, handing the top-level value to `scalar` / `start`.
+    bool Run(std::string_view text, std::function<R(Value&, Reader&)> scalar,
+             std::function<R(bool, Reader&)> start, bool requireObject);
+    const std::string& error() const { return error_; }
+
+    bool null() override;
+    bool boolean(bool v) override;
+    bool number_integer(number_integer_t v) override;
+    bool number_unsigned(number_unsigned_t v) override;
+    bool number_float(number_float_t v, const string_t&) override;
+    bool string(string_t& v) override;
+    bool binary(binary_t&) override;
+    bool start_object(std::size_t) override;
+    bool key(string_t& k) override;
+    bool end_object() override;
+    bool start_array(std::size_t) override;
+    bool end_array() override;
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override;
+
+private:
+    bool OnScalar(Value& v);
+    bool OnStart(bool object);
+    bool OnEnd();
+
+    Policy policy_;
+    std::vector<std::unique_ptr<Frame>> stack_;
+    std::function<R(Value&, Reader&)> rootScalar_;
+    std::function<R(bool, Reader&)> rootStart_;
+    bool requireObject_ = false;
+    bool seenRoot_ = false;
+    bool failed_ = false;
+    std::string message_;
+    std::string error_;
+};
 
 template <class T>
-bool ReadValue(const Json& j, T& out, ReadContext& ctx);
+R ReadScalar(Value& v, T& out, Reader& r);
+template <class T>
+R StartContainer(bool object, T& out, Reader& r);
+
+// A skipped container (unknown key, or a utility mismatch), nested ones included.
+class SkipFrame final : public Frame {
+public:
+    R Scalar(Value&, Reader&) override { return R::Ok; }
+    R Start(bool, Reader& r) override {
+        r.Push(std::make_unique<SkipFrame>());
+        return R::Ok;
+    }
+    std::string Where() const override { return ""; }
+};
 
 template <class T>
-bool ReadNull(T& out, ReadContext& ctx) {
-    if constexpr (IsOptional<T>::value || IsShared<T>::value) {
+constexpr std::size_t FieldCount() {
+    return std::tuple_size_v<decltype(EngineJsonFields(static_cast<const T*>(nullptr)))>;
+}
+
+// Calls fn(member) for the field at `index`.
+template <class T, class F>
+R WithField(std::size_t index, T& out, F&& fn) {
+    R result = R::Ok;
+    std::size_t i = 0;
+    std::apply([&](const auto&... f) { (void)((i++ == index ? (result = fn(out.*(f.member)), true) : false) || ...); },
+               EngineJsonFields(static_cast<const T*>(nullptr)));
+    return result;
+}
+
+template <class T>
+class RecordFrame final : public Frame {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    explicit RecordFrame(T& out) : out_(out) {}
+    R Scalar(Value& v, Reader& r) override {
+        if (field_ == kNone) return R::Ok;
+        return WithField(field_, out_, [&](auto& member) { return ReadScalar(v, member, r); });
+    }
+    R Start(bool object, Reader& r) override {
+        if (field_ == kNone) {
+            r.Push(std::make_unique<SkipFrame>());
+            return R::Ok;
+        }
+        return WithField(field_, out_, [&](auto& member) { return StartContainer(object, member, r); });
+    }
+    void Key(std::string& key) override {
+        key_ = std::move(key);
+        field_ = kNone;
+        const auto& names = Names();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == key_) {
+                field_ = i;
+                break;
+            }
+    }
+    std::string Where() const override { return "." + key_; }
+
+private:
+    static const std::array<std::string_view, FieldCount<T>()>& Names() {
+        static const auto names = std::apply(
+            [](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.name...}; },
+            EngineJsonFields(static_cast<const T*>(nullptr)));
+        return names;
+    }
+    T& out_;
+    std::string key_;
+    std::size_t field_ = kNone;
+};
+
+template <class V>
+class VectorFrame final : public Frame {
+public:
+    explicit VectorFrame(V& out) : out_(out) {}
+    // An element of the wrong kind stays in the list as a default element (utility).
+    R Scalar(Value& v, Reader& r) override {
+        index_ = out_.size();
+        out_.emplace_back();
+        R result = ReadScalar(v, out_.back(), r);
+        return result == R::Skip ? R::Ok : result;
+    }
+    R Start(bool object, Reader& r) override {
+        index_ = out_.size();
+        out_.emplace_back();
+        return StartContainer(object, out_.back(), r);
+    }
+    std::string Where() const override { return "[" + std::to_string(index_) + "]"; }
+
+private:
+    V& out_;
+    std::size_t index_ = 0;
+};
+
+template <class M>
+class MapFrame final : public Frame {
+public:
+    explicit MapFrame(M& out) : out_(out) {}
+    R Scalar(Value& v, Reader& r) override {
+        R result = ReadScalar(v, current_->second, r);
+        return result == R::Skip ? R::Ok : result;
+    }
+    R Start(bool object, Reader& r) override { return StartContainer(object, current_->second, r); }
+    // Our own writer emits keys in order, so the end is the usual place for the next one.
+    void Key(std::string& key) override { current_ = out_.try_emplace(out_.end(), std::move(key)); }
+    std::string Where() const override { return "[\"" + current_->first + "\"]"; }
+
+private:
+    M& out_;
+    typename M::iterator current_;
+};
+
+template <class T>
+const char* Expected() {
+    if constexpr (std::is_same_v<T, bool>)
+        return "a boolean";
+    else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+        return "a number";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "a string";
+    else if constexpr (IsVector<T>::value)
+        return "an array";
+    else if constexpr (IsOptional<T>::value)
+        return Expected<typename T::value_type>();
+    else if constexpr (IsShared<T>::value)
+        return Expected<typename T::element_type>();
+    else
+        return "an object";
+}
+
+// Whether T reads from a JSON object (true), an array (false), or neither.
+template <class T>
+constexpr int ContainerKind() {
+    if constexpr (IsVector<T>::value)
+        return 0;
+    else if constexpr (IsStringMap<T>::value || Record<T>)
+        return 1;
+    else if constexpr (IsOptional<T>::value)
+        return ContainerKind<typename T::value_type>();
+    else if constexpr (IsShared<T>::value)
+        return ContainerKind<typename T::element_type>();
+    else
+        return -1;
+}
+
+bool ToInt64(const Value& v, std::int64_t& out);
+bool ToUInt64(const Value& v, std::uint64_t& out);
+
+template <class T>
+R ReadNull(T& out, Reader& r) {
+    if constexpr (kNullable<T>) {
         out.reset();
-        return true;
-    } else if (ctx.policy == Policy::Utility) {
-        return true;
+        return R::Ok;
+    } else if (r.policy() == Policy::Utility) {
+        return R::Skip;
     } else if constexpr (kEmptiable<T>) {
         out = T{};
-        return true;
+        return R::Ok;
     } else {
-        return ctx.Fail("null where a value is required");
+        return r.Fail("null where a value is required");
     }
 }
 
 template <class T>
-bool ReadRecord(const Json& j, T& out, ReadContext& ctx) {
-    if (!j.is_object()) return ctx.Mismatch("an object", j);
-    bool ok = true;
-    std::apply(
-        [&](const auto&... field) {
-            auto one = [&](const auto& f) {
-                if (!ok) return;
-                auto it = j.find(f.name);
-                if (it == j.end()) return;
-                auto& member = out.*(f.member);
-                bool fieldOk = it->is_null() ? ReadNull(member, ctx) : ReadValue(*it, member, ctx);
-                if (!fieldOk) {
-                    ctx.path.push_back("." + std::string(f.name));
-                    ok = false;
-                }
-            };
-            (one(field), ...);
-        },
-        EngineJsonFields(static_cast<const T*>(nullptr)));
-    return ok;
-}
-
-template <class T>
-bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
+R ReadScalar(Value& v, T& out, Reader& r) {
+    if (v.kind == Value::Kind::Null) return ReadNull(out, r);
+    const bool number = v.kind == Value::Kind::Int || v.kind == Value::Kind::UInt || v.kind == Value::Kind::Float;
     if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) return ctx.Mismatch("a boolean", j);
-        out = j.get<bool>();
-        return true;
+        if (v.kind != Value::Kind::Bool) return r.Mismatch("a boolean", v);
+        out = v.b;
+        return R::Ok;
     } else if constexpr (std::is_enum_v<T>) {
-        // Enums travel as their numbers; a utility mismatch leaves `raw` (and so `out`) as it was.
+        // Enums travel as their numbers.
         using U = std::underlying_type_t<T>;
-        U raw = static_cast<U>(out);
-        if (!ReadValue(j, raw, ctx)) return false;
-        out = static_cast<T>(raw);
-        return true;
+        U raw{};
+        R result = ReadScalar(v, raw, r);
+        if (result == R::Ok) out = static_cast<T>(raw);
+        return result;
     } else if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number()) return ctx.Mismatch("a number", j);
+        if (!number) return r.Mismatch("a number", v);
         if constexpr (std::is_signed_v<T>) {
-            std::int64_t v = 0;
-            if (!ReadInt64(j, v) || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-                return ctx.Mismatch("an integer in range", j);
-            out = static_cast<T>(v);
+            std::int64_t x = 0;
+            if (!ToInt64(v, x) || x < std::numeric_limits<T>::min() || x > std::numeric_limits<T>::max())
+                return r.Mismatch("an integer in range", v);
+            out = static_cast<T>(x);
         } else {
-            std::uint64_t v = 0;
-            if (!ReadUInt64(j, v) || v > std::numeric_limits<T>::max()) return ctx.Mismatch("an integer in range", j);
-            out = static_cast<T>(v);
+            std::uint64_t x = 0;
+            if (!ToUInt64(v, x) || x > std::numeric_limits<T>::max()) return r.Mismatch("an integer in range", v);
+            out = static_cast<T>(x);
         }
-        return true;
+        return R::Ok;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) return ctx.Mismatch("a number", j);
-        double d = j.get<double>();
+        if (!number) return r.Mismatch("a number", v);
+        double d = v.kind == Value::Kind::Float ? v.f
+                   : v.kind == Value::Kind::Int ? static_cast<double>(v.i)
+                                                : static_cast<double>(v.u);
         if constexpr (std::is_same_v<T, float>) {
             // Above FLT_MAX plus half its last step the value would not round to a float.
-            if (!(std::fabs(d) < 3.4028235677973366e38)) return ctx.Mismatch("a number in range", j);
+            if (!(std::fabs(d) < 3.4028235677973366e38)) return r.Mismatch("a number in range", v);
         }
         out = static_cast<T>(d);
-        return true;
+        return R::Ok;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) return ctx.Mismatch("a string", j);
-        out = j.get_ref<const std::string&>();
-        return true;
+        if (v.kind != Value::Kind::String) return r.Mismatch("a string", v);
+        out = std::move(*v.s);
+        return R::Ok;
     } else if constexpr (IsOptional<T>::value) {
-        typename T::value_type v{};
-        if (!ReadValue(j, v, ctx)) return false;
-        out = std::move(v);
-        return true;
+        typename T::value_type x{};
+        R result = ReadScalar(v, x, r);
+        if (result == R::Ok) out = std::move(x);
+        return result;
     } else if constexpr (IsShared<T>::value) {
-        auto v = std::make_shared<typename T::element_type>();
-        if (!ReadValue(j, *v, ctx)) return false;
-        out = std::move(v);
-        return true;
-    } else if constexpr (IsVector<T>::value) {
-        if (!j.is_array()) return ctx.Mismatch("an array", j);
-        T result;
-        result.reserve(j.size());
-        std::size_t index = 0;
-        for (const auto& element : j) {
-            typename T::value_type v{};
-            bool elementOk = element.is_null() ? ReadNull(v, ctx) : ReadValue(element, v, ctx);
-            if (!elementOk) {
-                ctx.path.push_back("[" + std::to_string(index) + "]");
-                return false;
-            }
-            result.push_back(std::move(v));
-            ++index;
-        }
-        out = std::move(result);
-        return true;
-    } else if constexpr (IsStringMap<T>::value) {
-        if (!j.is_object()) return ctx.Mismatch("an object", j);
-        T result;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            typename T::mapped_type v{};
-            bool entryOk = it->is_null() ? ReadNull(v, ctx) : ReadValue(*it, v, ctx);
-            if (!entryOk) {
-                ctx.path.push_back("[\"" + it.key() + "\"]");
-                return false;
-            }
-            result.emplace(it.key(), std::move(v));
-        }
-        out = std::move(result);
-        return true;
-    } else if constexpr (Record<T>) {
-        return ReadRecord(j, out, ctx);
+        auto x = std::make_shared<typename T::element_type>();
+        R result = ReadScalar(v, *x, r);
+        if (result == R::Ok) out = std::move(x);
+        return result;
+    } else if constexpr (IsVector<T>::value || IsStringMap<T>::value || Record<T>) {
+        return r.Mismatch(Expected<T>(), v);
     } else {
         static_assert(sizeof(T) == 0, "this member type has no JSON form; give the record a field list");
     }
 }
 
 template <class T>
-JsonResult<T> Read(std::string_view text, Policy policy, T initial) {
-    Json doc;
-    std::string error;
-    if (!ParseDocument(text, doc, error)) return JsonResult<T>::Failure(std::move(error));
-    if (policy == Policy::Utility && !doc.is_object())
-        return JsonResult<T>::Failure(std::string("$: expected an object, got ") + KindName(doc));
-    if (doc.is_null()) {
-        if constexpr (kNullable<T>) {
-            initial.reset();
-            return JsonResult<T>::Success(std::move(initial));
-        } else {
-            return JsonResult<T>::Failure("$: expected a value, got null");
-        }
+R StartContainer(bool object, T& out, Reader& r) {
+    constexpr int kind = ContainerKind<T>();
+    if (kind != (object ? 1 : 0)) return r.MismatchContainer(Expected<T>(), object);
+    if constexpr (IsOptional<T>::value) {
+        out.emplace();
+        return StartContainer(object, *out, r);
+    } else if constexpr (IsShared<T>::value) {
+        out = std::make_shared<typename T::element_type>();
+        return StartContainer(object, *out, r);
+    } else if constexpr (IsVector<T>::value) {
+        out.clear();
+        r.Push(std::make_unique<VectorFrame<T>>(out));
+        return R::Ok;
+    } else if constexpr (IsStringMap<T>::value) {
+        out.clear();
+        r.Push(std::make_unique<MapFrame<T>>(out));
+        return R::Ok;
+    } else if constexpr (Record<T>) {
+        r.Push(std::make_unique<RecordFrame<T>>(out));
+        return R::Ok;
+    } else {
+        return R::Fail;  // not reached: scalars are refused above
     }
-    ReadContext ctx{policy, {}, {}};
-    bool ok = ReadValue(doc, initial, ctx);
-    if (!ok) return JsonResult<T>::Failure(ctx.Describe());
+}
+
+template <class T>
+JsonResult<T> Read(std::string_view text, Policy policy, T initial) {
+    Reader reader(policy);
+    bool ok = reader.Run(
+        text,
+        [&](Value& v, Reader& r) {
+            if (v.kind == Value::Kind::Null) {
+                if constexpr (kNullable<T>) {
+                    initial.reset();
+                    return R::Ok;
+                } else {
+                    return r.Fail("expected a value, got null");
+                }
+            }
+            return ReadScalar(v, initial, r);
+        },
+        [&](bool object, Reader& r) { return StartContainer(object, initial, r); },
+        policy == Policy::Utility);
+    if (!ok) return JsonResult<T>::Failure(reader.error());
     return JsonResult<T>::Success(std::move(initial));
 }
 

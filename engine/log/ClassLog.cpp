@@ -59,7 +59,14 @@ void ClassLog::Write(std::string_view className, std::string_view message) {
         if (auto* c = S().capture) c->entries_.push_back({std::string(className), std::string(message)});
         print = EnabledLocked(className);
     }
-    if (print) Debug::Log("[" + std::string(className) + "] " + std::string(message));
+    if (!print) return;
+    std::string line;
+    line.reserve(className.size() + message.size() + 3);
+    line += '[';
+    line.append(className);
+    line += "] ";
+    line.append(message);
+    Debug::Log(line);
 }
 
 void ClassLog::SetEnabled(std::string_view className, bool enabled) {

@@ -165,7 +165,7 @@ TEST(Json, TheTwoReadPolicies) {
              EXPECT_TRUE(s.list.empty());
          }},
         {"null for a number", R"({"count":null})", defaults, "$.count: null where a value is required", nullptr},
-        {"wrong type at the top", R"({"count":"5","name":3})", defaults,
+        {"wrong type at the top", R"({"count":"5","name":3,"room":"x","shared":[]})", defaults,
          "$.count: expected a number, got string", nullptr},
         {"wrong type nested", R"({"inner":{"x":"bad","s":"kept"}})",
          [](const Sample& s) {
