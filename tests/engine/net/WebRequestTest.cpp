@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "tests/support/EngineTest.h"
 
@@ -20,6 +24,9 @@ using engine::WebRequestResult;
 
 // A loopback socket that accepts connections (the kernel does) but never answers.
 class SilentServer {
+protected:
+    int fd_;
+
 public:
     SilentServer() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -36,7 +43,6 @@ public:
     int port() const { return port_; }
 
 private:
-    int fd_;
     int port_;
 };
 
@@ -138,7 +144,11 @@ TEST_F(WebRequestTest, HeadersBodiesAndLimits) {
 
     auto post = WebRequest::Post(Url("/echo"), R"({"a":1})");
     post.SetRequestHeader("Authorization", "Bearer token");
-    post.SetRequestHeader("X-Bad", "value\r\nInjected: yes");  // refused
+    {
+        engine::LogCapture log;
+        post.SetRequestHeader("X-Bad", "value\r\nInjected: yes");
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"X-Bad\" refused"));
+    }
     Complete(post);
     EXPECT_EQ(post.text(), R"(application/json|Bearer token|{"a":1})");
 
@@ -200,6 +210,68 @@ TEST_F(WebRequestTest, AwaitableFromARoutine) {
     EXPECT_EQ(fetcher->result, "");
     Step();
     EXPECT_EQ(fetcher->result, "hello");
+}
+
+}  // namespace
+
+namespace {
+
+// A TLS server on loopback with a self-signed certificate: a client that checks
+// certificates must refuse it.
+class SelfSignedTlsServer {
+public:
+    SelfSignedTlsServer() {
+        key_ = EVP_EC_gen("P-256");
+        cert_ = X509_new();
+        X509_set_version(cert_, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509_sign(cert_, key_, EVP_sha256());
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, cert_);
+        SSL_CTX_use_PrivateKey(ctx_, key_);
+        thread_ = std::thread([this] {
+            int client = ::accept(listener_.fd(), nullptr, nullptr);
+            if (client < 0) return;
+            SSL* ssl = SSL_new(ctx_);
+            SSL_set_fd(ssl, client);
+            SSL_accept(ssl);  // ends when the client gives up on the certificate
+            SSL_free(ssl);
+            ::close(client);
+        });
+    }
+    ~SelfSignedTlsServer() {
+        thread_.join();
+        SSL_CTX_free(ctx_);
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    int port() const { return listener_.port(); }
+
+private:
+    struct Listener : SilentServer {
+        int fd() const { return fd_; }
+    };
+    Listener listener_;
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
+    SSL_CTX* ctx_ = nullptr;
+    std::thread thread_;
+};
+
+TEST_F(WebRequestTest, CertificatesAreVerified) {
+    SelfSignedTlsServer tls;
+    auto request = WebRequest::Get("https://127.0.0.1:" + std::to_string(tls.port()) + "/");
+    request.SetTimeout(10);
+    Complete(request);
+    EXPECT_EQ(request.result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.error(), "SSL peer certificate or SSH remote key was not OK");
 }
 
 }  // namespace
