@@ -26,10 +26,27 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
 };
+namespace detail {
+// g++ 12 destroys a temporary in a co_await expression twice. A wait's predicate is therefore
+// kept inline with nothing to free: a lambda capturing `this`, references or a few plain
+// values. Anything that owns memory is captured by reference to a local of the routine,
+// which lives as long as the routine does.
+template <class F>
+concept InlinePredicate = std::is_invocable_r_v<bool, F&> && std::is_trivially_copyable_v<F> &&
+                          std::is_trivially_destructible_v<F> && sizeof(F) <= 2 * sizeof(void*);
+}  // namespace detail
+
+// Checked once per frame, from the next frame on.
 struct WaitUntil {
-    std::function<bool()> predicate;  // checked once per frame, from the next frame on
+    template <class F>
+        requires detail::InlinePredicate<std::decay_t<F>>
+    WaitUntil(F f) : predicate(std::move(f)) {}
+    std::function<bool()> predicate;
 };
 struct WaitWhile {
+    template <class F>
+        requires detail::InlinePredicate<std::decay_t<F>>
+    WaitWhile(F f) : predicate(std::move(f)) {}
     std::function<bool()> predicate;
 };
 
@@ -152,12 +169,17 @@ public:
         }
         NestedAwaiter await_transform(Routine&& nested);
         NestedAwaiter await_transform(const RoutineHandle& running) { return {state, running.state().lock()}; }
+        // A temporary handle would be destroyed twice by g++ 12: name it first.
+        NestedAwaiter await_transform(RoutineHandle&& running) = delete;
 
         template <class T>
             requires(detail::CompletionPollable<std::remove_cvref_t<T>> ||
                      detail::DonePollable<std::remove_cvref_t<T>>)
         Awaiter await_transform(T&& pollable) {
             using U = std::remove_cvref_t<T>;
+            static_assert(std::is_lvalue_reference_v<T> || std::is_trivially_destructible_v<U>,
+                          "co_await a named task or request, not a temporary: g++ 12 destroys a "
+                          "temporary in a co_await expression twice");
             std::function<bool()> check;
             if constexpr (std::is_copy_constructible_v<U>) {
                 check = [copy = U(pollable)] { return Done(copy); };

@@ -70,8 +70,10 @@ public:
     // The executor must outlive the task's completion.
     void ContinueWith(std::function<void(const Task&)> continuation, Executor& executor) const {
         Executor* ex = &executor;
-        auto run = [continuation = std::move(continuation), ex, self = *this]() mutable {
-            ex->Post([continuation = std::move(continuation), self] { continuation(self); });
+        // The stored continuation does not hold the task: a task that never ends must not
+        // keep itself alive through its own continuations.
+        auto run = [continuation = std::move(continuation), ex](const Task& done) mutable {
+            ex->Post([continuation = std::move(continuation), done] { continuation(done); });
         };
         std::unique_lock lock(state_->mutex);
         if (state_->status == TaskStatus::Running) {
@@ -79,7 +81,7 @@ public:
             return;
         }
         lock.unlock();
-        run();
+        run(*this);
     }
 
     // A task that ends when this one does, with `map(result)` or the same fault/cancel.
@@ -105,11 +107,11 @@ private:
         TaskStatus status = TaskStatus::Running;
         std::optional<T> value;
         std::string error;
-        std::vector<std::function<void()>> continuations;
+        std::vector<std::function<void(const Task&)>> continuations;
     };
 
     bool Finish(TaskStatus status, std::optional<T> value, std::string error) {
-        std::vector<std::function<void()>> continuations;
+        std::vector<std::function<void(const Task&)>> continuations;
         {
             std::lock_guard lock(state_->mutex);
             if (state_->status != TaskStatus::Running) return false;
@@ -118,7 +120,7 @@ private:
             state_->error = std::move(error);
             continuations.swap(state_->continuations);
         }
-        for (auto& c : continuations) c();
+        for (auto& c : continuations) c(*this);
         return true;
     }
 

@@ -123,6 +123,11 @@ TEST_F(EventsAndThreads, TasksEndOnceAndContinueOnTheirExecutor) {
     auto length = ok.Then([](const std::string& s) { return s.size(); }, worker);
     worker.RunAll();
     EXPECT_EQ(length.Result(), 2u);
+
+    // A task that never ends, with a continuation waiting on it, is freed with its last
+    // handle (the leak checker fails this test otherwise).
+    Task<std::string> never;
+    never.ContinueWith([&seen](const Task<std::string>&) { seen.push_back("never"); }, worker);
 }
 
 TEST_F(EventsAndThreads, ThreadPoolCompletionsComeBackThroughTheDispatcher) {
