@@ -171,6 +171,7 @@ TEST_F(AccountCallsTest, DownloadContentSendsTheVersionRecordAndHandsTheReplyOnU
     auto success = [&](const std::string& t) { got.push_back("OnSuccess '" + t + "'"); };
     auto fail = [&](const std::string& t) { got.push_back("OnFail " + t); };
 
+    rig->backend->On("OnDownloadContentV5").Reply("").Once();
     FbFunctions::DownloadContent(true, 12, success, fail);
     FbRemoteConfig::leagueConfig.maps_version = 4;
     ASSERT_EQ(Calls("OnDownloadContentV5").size(), 1u);

@@ -8,7 +8,10 @@
 #include "game/backend/Replies.h"
 #include "game/backend/SpecialPackRecords.h"
 #include "game/core/data/BackendRecords.h"
+#include "engine/resources/Resources.h"
 #include "sdk/localbackend/LocalBackend.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -96,6 +99,18 @@ TEST(ShippedFixtures, EachReadsUnderItsCallsContract) {
     auto opened = Replies::Mapped<OpenLootboxReturnData>(fixtures.at("OnOpenLootboxV2"));
     ASSERT_TRUE(opened.value && opened.value->userData);
     EXPECT_EQ(opened.value->reward.cardsInLootbox.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedFixtures, TheContentDownloadServesTheSampleContent) {
+    auto sample = engine::Resources::LoadText("ContentSample/content");
+    ASSERT_TRUE(sample);
+    const auto& fixtures = sdk::backend::ShippedFixtures();
+    ASSERT_TRUE(fixtures.count("OnDownloadContentV5"));
+    EXPECT_EQ(nlohmann::json::parse(fixtures.at("OnDownloadContentV5")), nlohmann::json::parse(*sample));
 }
 
 }  // namespace
