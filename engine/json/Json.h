@@ -46,7 +46,8 @@
 //     key makes a std::optional / std::shared_ptr absent; null empties a string, list,
 //     map or record; a value of the wrong type, a null for a number or bool, an integer
 //     out of range or a fraction for an integer member fails the whole parse.
-//   Both ignore keys the record does not list. Neither throws.
+//   Both ignore keys the record does not list. Neither throws. Text over 64 MB, nested
+//   deeper than 512 levels, or not valid UTF-8 fails under both.
 //
 // The writer (shared by both): keys in field-list order, compact or pretty; enums as
 // their numbers; by-value nested records always written; absent std::optional /
