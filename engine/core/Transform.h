@@ -76,6 +76,13 @@ public:
 
     // Bumped by every pose change anywhere; lets systems skip re-reading unchanged poses.
     static std::uint64_t poseEpoch() { return poseEpoch_; }
+    // Changes whenever this transform's world pose may have changed (its own pose or an
+    // ancestor's); compare together with hierarchyEpoch().
+    std::uint64_t chainVersion() const {
+        std::uint64_t v = 0;
+        for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+        return v;
+    }
     // Bumped by every re-parenting anywhere.
     static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
@@ -109,9 +116,13 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Lifecycle;
-    static void BumpPose() { ++poseEpoch_; }
+    void BumpPose() {
+        ++poseEpoch_;
+        ++version_;
+    }
     static inline std::uint64_t poseEpoch_ = 0;
     static inline std::uint64_t hierarchyEpoch_ = 0;
+    std::uint64_t version_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -45,6 +45,9 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     Vector3 syncedPosition;
     Quaternion syncedRotation;
+    // The transform's chain version and the hierarchy epoch at the last sync.
+    std::uint64_t syncedVersion = ~std::uint64_t{0};
+    std::uint64_t syncedHierarchy = ~std::uint64_t{0};
 };
 
 namespace {
@@ -711,6 +714,10 @@ void PhysicsWorld::SyncColliderObjects(bool ownedOnly) {
         ColliderRecord& rec = *recPtr;
         if (rec.kind != RecordKind::Object || (ownedOnly && !rec.owner)) continue;
         const Transform& t = rec.collider->transform();
+        std::uint64_t version = t.chainVersion();
+        if (version == rec.syncedVersion && Transform::hierarchyEpoch() == rec.syncedHierarchy) continue;
+        rec.syncedVersion = version;
+        rec.syncedHierarchy = Transform::hierarchyEpoch();
         Vector3 scale = t.lossyScale();
         if (!SameBits(scale, rec.scale)) {
             rec.needsBuild = true;

@@ -226,3 +226,18 @@ TEST_F(PhysicsTest, TriggerAndCollisionTable) {
     StepPhysics(2);
     EXPECT_EQ(wallLog->events.size(), 2u);
 }
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirParentsIntoQueries) {
+    GameObject& holder = GameObject::Create("Holder");
+    GameObject& sign = MakeStaticBox("Sign", {0, 0, 0}, {1, 1, 1});
+    sign.transform().SetParent(&holder.transform(), false);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10));
+    holder.transform().SetPosition({10, 0, 0});  // only the parent moves
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 5, 0}, Vector3::down(), hit, 10));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Sign");
+    holder.transform().SetLocalScale({1, 4, 1});  // a scaled parent grows the box
+    ASSERT_TRUE(Physics::Raycast({10, 5, 0}, Vector3::down(), hit, 10));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
