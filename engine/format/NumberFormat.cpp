@@ -527,9 +527,9 @@ std::optional<std::string> FormatComposite(std::string_view format, std::initial
         auto close = format.find('}', i);
         if (close == std::string_view::npos) return std::nullopt;
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view formatText;
         if (auto colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            formatText = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -545,7 +545,7 @@ std::optional<std::string> FormatComposite(std::string_view format, std::initial
             if (d < '0' || d > '9') return std::nullopt;
         auto index = NumberParse::Int(item);
         if (!index || static_cast<std::size_t>(*index) >= argc) return std::nullopt;
-        std::string text = argv[*index].Render(spec);
+        std::string text = argv[*index].Render(formatText);
         auto width = static_cast<std::size_t>(std::abs(alignment));
         if (text.size() < width) {
             if (alignment > 0)
