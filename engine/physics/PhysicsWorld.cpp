@@ -902,25 +902,38 @@ void PhysicsWorld::DispatchContacts() {
 
 // ---- queries -----------------------------------------------------------------------------
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignore) {
+namespace {
+// Fills a ray query; false when the ray is refused (not finite) or empty.
+bool SetUpRay(RayCallback& cb, Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+              bool hitTriggers) {
     if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
         Debug::LogError("Refused a ray with a non-finite origin, direction or length");
         return false;
     }
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || maxDistance <= 0.0f) return false;
-    SyncTransforms();
     float length = Mathf::Min(maxDistance, kMaxRayDistance);
-    RayCallback cb;
     cb.filter.layerMask = layerMask;
-    cb.filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
-    cb.filter.ignore = ignore ? ignore->bulletBody() : nullptr;
+    cb.filter.hitTriggers = hitTriggers;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
     cb.length = length;
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    return true;
+}
+}  // namespace
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignore) {
+    RayCallback cb;
+    if (!SetUpRay(cb, origin, direction, maxDistance, layerMask, HitsTriggers(triggers))) return false;
+    cb.filter.ignore = ignore ? ignore->bulletBody() : nullptr;
+    SyncTransforms();
     impl_->world.rayTest(cb.from, cb.to, cb);
     if (!cb.found) return false;
     hit = cb.best;
@@ -930,24 +943,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
-        Debug::LogError("Refused a ray with a non-finite origin, direction or length");
-        return hits;
-    }
-    Vector3 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0.0f || maxDistance <= 0.0f) return hits;
-    SyncTransforms();
-    float length = Mathf::Min(maxDistance, kMaxRayDistance);
     RayCallback cb;
-    cb.filter.layerMask = layerMask;
-    cb.filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * length);
-    cb.length = length;
+    if (!SetUpRay(cb, origin, direction, maxDistance, layerMask, HitsTriggers(triggers))) return hits;
     cb.collectAll = true;
     cb.all = &hits;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    SyncTransforms();
     impl_->world.rayTest(cb.from, cb.to, cb);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -975,8 +975,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     probe.setWorldTransform(bullet::Pose(center, Quaternion::identity()));
     OverlapCallback cb;
     cb.filter.layerMask = layerMask;
-    cb.filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    cb.filter.hitTriggers = HitsTriggers(triggers);
     cb.probe = &probe;
     impl_->world.contactTest(&probe, cb);
     return cb.found;

@@ -58,6 +58,7 @@ public:
     struct Impl;
 
 private:
+    bool HitsTriggers(QueryTriggerInteraction triggers) const;
     friend class Rigidbody;
     void Resolve();
     void RebuildBody(Rigidbody& body);
