@@ -42,7 +42,12 @@ PrefabRegistry& GetPrefabRegistry() {
 void RegisterPrefabResource(const std::string& path, Prefab prefab) {
     auto& r = GetPrefabRegistry();
     std::lock_guard lock(r.mutex);
-    r.prefabs[path] = std::make_unique<Prefab>(std::move(prefab));
+    // Replaced in place, so a template someone already found is never freed under them.
+    auto& slot = r.prefabs[path];
+    if (slot)
+        *slot = std::move(prefab);
+    else
+        slot = std::make_unique<Prefab>(std::move(prefab));
 }
 
 const Prefab* FindPrefabResource(std::string_view path) {
