@@ -24,6 +24,13 @@ void InstallPrevious(LoginType previous, const std::shared_ptr<PrefsData>& data)
     if (previous != LoginType::Guest) FbManager::SetPlayerName();
 }
 
+// After a sign-in into the chosen account: its profile, its social id and its name.
+void InstallNew(const std::shared_ptr<PrefsData>& data) {
+    Prefs::Init(data);
+    FbLoader::SendFacebookIdToFirebase();
+    FbManager::SetPlayerName();
+}
+
 template <class Popup>
 void SignInAgain(engine::Handle<Popup> self, LoginType previous) {
     FbManager::Instance().SignIn(
@@ -48,9 +55,7 @@ void SecureAccountPopup::Secure(LoginType type) {
         [self, type](const std::shared_ptr<PrefsData>& data) {
             FbManager::SetUserLoginType(type);
             if (auto* p = self.Get()) p->Done();
-            Prefs::Init(data);
-            FbLoader::SendFacebookIdToFirebase();
-            FbManager::SetPlayerName();
+            InstallNew(data);
         },
         [self, previous](const std::string&) {
             if (self.Get()) SignInAgain(self, previous);
@@ -67,9 +72,7 @@ void RecoverAccountPopup::Recover(LoginType type) {
         [self, type](const std::shared_ptr<PrefsData>& data) {
             FbManager::SetUserLoginType(type);
             if (auto* p = self.Get()) p->Done();
-            Prefs::Init(data);
-            FbLoader::SendFacebookIdToFirebase();
-            FbManager::SetPlayerName();
+            InstallNew(data);
             if (type == LoginType::Facebook) sdk::playgames::PlayGames::Instance().SignOut();
             if (type == LoginType::Gpg) FacebookManager::LogOut();
         },
