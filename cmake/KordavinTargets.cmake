@@ -1,8 +1,12 @@
-# One library per folder: every .cpp below the folder is part of it, so adding a
-# file needs no CMake edit. A folder with no sources yet is an interface library.
-function(kordavin_library name dir)
+# One library per folder (or list of folders): every .cpp below them is part of it, so
+# adding a file needs no CMake edit. Folders with no sources yet make an interface library.
+function(kordavin_library name dirs)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    set(sources)
+    foreach(dir IN LISTS dirs)
+        file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+        list(APPEND sources ${dir_sources})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -32,7 +32,7 @@ public:
     // The last successful championship entry request; none until the first one.
     static std::optional<EnterChampionshipResult> enterChampionshipResult;
 
-    // ---- the backend bootstrap and sign-in (bootstrap/FbManagerBootstrap.cpp)
+    // ---- the backend bootstrap and sign-in
     static inline const std::string kNotInitialized = "[SignInAsGuest] failed, Firebase not initialized";
 
     // The dependency check passed and the clients were started. Written once on the
@@ -49,7 +49,8 @@ public:
     // Every outcome arrives on the main thread.
     void Init(std::function<void()> OnSuccess, FailCallback OnFail);
     // Signs in when the backend is up; otherwise fails at once with kNotInitialized.
-    void SignIn(ProfileCallback OnSuccess, FailCallback OnFail, LoginType accountType, SignInReason signInReason);
+    void SignIn(ProfileCallback OnSuccess, FailCallback OnFail, LoginType accountType,
+                SignInReason signInReason);
     // Sets the display name that belongs to the stored login type.
     static void SetPlayerName();
 

@@ -5,11 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
-#include "game/backend/AnalyticsManager.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/SpecialPackRecords.h"
 #include "game/core/data/FbClientActions.h"
 #include "game/core/data/Prefs.h"
+#include "game/duel/match/NetworkClient.h"
+#include "game/menus/divisions/GlobalRanksMenuController.h"
+#include "game/services/analytics/AnalyticsManager.h"
+#include "game/services/social/FacebookManager.h"
 
 namespace QEL::Firebase {
 
@@ -27,10 +30,6 @@ PrefsData* Profile(const char* from) {
         return nullptr;
     }
     return Prefs::data.get();
-}
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
 }
 
 // Subscribes `handler` to `event`, telling if some other listener got there first.
@@ -93,7 +92,7 @@ void LocalMirror::OnDownloadUserData(std::shared_ptr<PrefsData> profile) {
     if (profile->mvpTutorialCompleted && profile->currentTutorialStep <= 20)
         profile->currentTutorialStep = 21;
     Prefs::data = std::move(profile);
-    Call(hooks.takeBackendUserIdAsPlayerId);
+    NetworkClient::SetPlayerId();
 }
 
 void LocalMirror::OnUpdateCurrencySuccess(const Currency& currency) {
@@ -125,8 +124,8 @@ void LocalMirror::ApplyMatchReward(const MatchReward& reward) {
     if (p->maxChampionship > previous) {
         AnalyticsManager::LogEvent("league_unlock_" + std::to_string(p->maxChampionship + 1), LogTo::All);
     }
-    Call(hooks.logUnlockLeagueEvent);
-    Call(hooks.resetGlobalRanksRefresh);
+    FacebookManager::LogUnlockLeagueEvent();
+    GlobalRanksMenuController::ResetRefreshTrigger();
 }
 
 void LocalMirror::OnAddLootboxSuccess(const std::vector<Lootbox>& lootboxes) {

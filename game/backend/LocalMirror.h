@@ -27,17 +27,11 @@ public:
     // Subscribes the handlers, in the order below; the caller keeps them.
     static engine::SubscriptionBag Subscribe();
 
-    // What the mirror asks of other parts of the game. Each part sets its own when it
-    // starts; unset ones do nothing. Main thread; reset with every engine.
+    // What the mirror asks of the sound, which starts after it. Unset: no sound. Main
+    // thread; reset with every engine.
     struct Hooks {
         // Plays a sound effect by clip name.
         std::function<void(const std::string&)> playSound;
-        // Reports the unlocked league to the social network (it sends only on a change).
-        std::function<void()> logUnlockLeagueEvent;
-        // Marks the global ranks for a refresh.
-        std::function<void()> resetGlobalRanksRefresh;
-        // Takes the signed-in backend user id as the own player id.
-        std::function<void()> takeBackendUserIdAsPlayerId;
     };
     static Hooks hooks;
 

@@ -7,10 +7,12 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
-#include "game/backend/auth/NetworkClient.h"
-#include "game/backend/bootstrap/FacebookManager.h"
-#include "game/backend/loader/LoginPopup.h"
-#include "game/core/utilities/CoroutineManager.h"
+#include "game/core/util/CoroutineManager.h"
+#include "game/duel/match/NetworkClient.h"
+#include "game/menus/divisions/GlobalRanksMenuController.h"
+#include "game/menus/shop/IapManager.h"
+#include "game/services/social/FacebookManager.h"
+#include "game/services/social/PlayerAvatar.h"
 #include "sdk/playgames/PlayGames.h"
 
 namespace QEL::Firebase::Core {
@@ -186,7 +188,7 @@ engine::Routine FbAuth::AvatarWait() {
         co_await engine::WaitForSecondsRealtime{1.0f};
         --allowance;
     }
-    if (auto image = PlayGames().userImage()) OnlineGameController::PlayerAvatar() = std::move(*image);
+    if (auto image = PlayGames().userImage()) PlayerAvatar::Current() = std::move(*image);
 }
 
 }  // namespace QEL::Firebase::Core

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/backend/FbFunctions.h"
-#include "game/backend/auth/NetworkClient.h"
 #include "game/core/data/FbClientActions.h"
+#include "game/duel/match/NetworkClient.h"
 
 namespace QEL::Firebase::Core {
 

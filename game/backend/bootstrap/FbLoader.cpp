@@ -4,10 +4,10 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
-#include "game/backend/auth/NetworkClient.h"
-#include "game/backend/bootstrap/FacebookManager.h"
-#include "game/core/content/Content.h"
 #include "game/core/data/Prefs.h"
+#include "game/core/data/content/Content.h"
+#include "game/duel/match/NetworkClient.h"
+#include "game/services/social/FacebookManager.h"
 
 using QEL::Firebase::FbManager;
 using QEL::Firebase::Prefs;

@@ -8,15 +8,21 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/StaticReset.h"
 #include "engine/ui/Graphic.h"
+#include "game/ads/game/AgeTagWindow.h"
+#include "game/ads/game/CMPManager.h"
+#include "game/ads/game/MyAdManager.h"
+#include "game/ads/mediation/AgeTagManager.h"
 #include "game/backend/FbFunctions.h"
 #include "game/backend/FbManager.h"
-#include "game/backend/auth/NetworkClient.h"
-#include "game/backend/bootstrap/FacebookManager.h"
 #include "game/backend/bootstrap/FbLoader.h"
-#include "game/backend/bootstrap/StartupServices.h"
-#include "game/backend/loader/AdsAndConsent.h"
 #include "game/backend/loader/LoginPopup.h"
-#include "game/core/remoteconfig/FbRemoteConfig.h"
+#include "game/core/remote/FbRemoteConfig.h"
+#include "game/duel/match/NetworkClient.h"
+#include "game/services/analytics/AdImpressionTrack.h"
+#include "game/services/analytics/RetentionManager.h"
+#include "game/services/analytics/SingularManager.h"
+#include "game/services/rater/SessionInfo.h"
+#include "game/services/social/FacebookManager.h"
 
 std::shared_ptr<engine::AsyncOperation> Loader::async;
 std::function<void()> Loader::OnSceneLoaded;
@@ -73,7 +79,7 @@ engine::Routine Loader::LoadRoutine() {
     // lambda, awaited as a temporary, is destroyed twice by this compiler.
     while (!AgeTagManager::isConfigSet) co_await engine::NextFrame{};
     if (AgeTagManager::currentConfig.SystemEnabled && AgeTagManager::GetAge() == -1) {
-        engine::GameObject& canvas = engine::Instantiate(AgeTagManager::AgeTagCanvasTemplate());
+        engine::GameObject& canvas = engine::Instantiate(AgeTagWindow::CanvasTemplate());
         engine::DontDestroyOnLoad(&canvas);
         engine::Handle<AgeTagWindow> window(canvas.GetComponentInChildren<AgeTagWindow>(true));
         if (auto* w = window.Get()) {

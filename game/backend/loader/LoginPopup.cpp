@@ -1,21 +1,8 @@
 #include "game/backend/loader/LoginPopup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticReset.h"
 #include "game/backend/loader/Loader.h"
-#include "game/core/remoteconfig/FbRemoteConfig.h"
-
-namespace {
-bool ranksRefresh = false;
-int iapInitializeCalls = 0;
-bool iapStarted = false;
-
-[[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
-    ranksRefresh = false;
-    iapInitializeCalls = 0;
-    iapStarted = false;
-});
-}  // namespace
+#include "game/core/remote/FbRemoteConfig.h"
 
 void LoginPopup::Awake() {
     if (auto* p = panel.Get()) p->SetActive(false);
@@ -54,15 +41,3 @@ void LoginPopup::Press(LoginType type) {
             if (auto* popup = self.Get()) popup->busy_ = false;
         });
 }
-
-void GlobalRanksMenuController::ResetRefreshTrigger() { ranksRefresh = true; }
-bool GlobalRanksMenuController::refreshAllowed() { return ranksRefresh; }
-void GlobalRanksMenuController::ConsumeRefresh() { ranksRefresh = false; }
-
-void IapManager::Initialize(const std::string& /*iapIdToBuyAfter*/) {
-    ++iapInitializeCalls;
-    iapStarted = true;
-}
-
-int IapManager::initializeCalls() { return iapInitializeCalls; }
-bool IapManager::started() { return iapStarted; }

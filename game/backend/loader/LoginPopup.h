@@ -1,9 +1,5 @@
 #pragma once
 
-// The least of the menus that start-up and sign-in use: the login popup, the refresh
-// flag of the global ranks and the start of the store. The menus module takes these over.
-
-#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -33,22 +29,4 @@ public:
 private:
     void Press(LoginType type);
     bool busy_ = false;
-};
-
-class GlobalRanksMenuController {
-public:
-    GlobalRanksMenuController() = delete;
-    // Lets the global-ranks screen refresh on its next show. Main thread.
-    static void ResetRefreshTrigger();
-    static bool refreshAllowed();
-    static void ConsumeRefresh();
-};
-
-class IapManager {
-public:
-    IapManager() = delete;
-    // Starts the store once; later calls do nothing.
-    static void Initialize(const std::string& iapIdToBuyAfter);
-    static int initializeCalls();
-    static bool started();
 };

@@ -9,10 +9,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
-#include "game/backend/AnalyticsManager.h"
 #include "game/backend/FbFunctions.h"
 #include "game/backend/Replies.h"
 #include "game/core/data/Records.h"
+#include "game/services/analytics/AnalyticsManager.h"
 #include "tests/sdk/LocalBackendRig.h"
 #include "tests/support/EngineTest.h"
 

@@ -2,13 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
-#include "game/backend/AnalyticsManager.h"
 #include "game/backend/FbFunctions.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/LocalMirror.h"
 #include "game/backend/Replies.h"
 #include "game/core/data/FbClientActions.h"
 #include "game/core/data/Prefs.h"
+#include "game/menus/divisions/GlobalRanksMenuController.h"
+#include "game/services/analytics/AnalyticsManager.h"
+#include "sdk/auth/Auth.h"
+#include "sdk/social/Social.h"
 #include "tests/game/backend/BackendTestSupport.h"
 
 namespace {
@@ -24,12 +27,39 @@ class LocalMirrorTest : public testing_support::BackendTest {
 protected:
     void SetUp() override {
         BackendTest::SetUp();
-        FbManager::Instance();
-        LocalMirror::hooks.playSound = [this](const std::string& clip) { hooks.push_back("sound " + clip); };
-        LocalMirror::hooks.logUnlockLeagueEvent = [this] { hooks.push_back("social league report"); };
-        LocalMirror::hooks.resetGlobalRanksRefresh = [this] { hooks.push_back("ranks refresh"); };
-        LocalMirror::hooks.takeBackendUserIdAsPlayerId = [this] { hooks.push_back("player id"); };
+        // The backend is up and a user is signed in, so the mirror can take that user's id.
+        bool up = false;
+        FbManager::Instance().Init([&] { up = true; }, nullptr);
+        for (int i = 0; i < 30 && !up; ++i) Deliver();
+        ASSERT_TRUE(up);
+        sdk::auth::Auth::DefaultInstance().SetCurrentUser(sdk::auth::User{"mirror-user"});
+        LocalMirror::hooks.playSound = [this](const std::string& clip) { sounds.push_back("sound " + clip); };
         Prefs::data = ShippedProfile();
+        ClearEffects();
+    }
+
+    // What the mirror made the rest of the game do since the last look: the own player id
+    // taken from the signed-in user, the league report sent to the social network (the
+    // last sent league is forgotten before each look, so every report sends), the global
+    // ranks marked for a refresh, and the sounds played.
+    std::vector<std::string> Effects() {
+        std::vector<std::string> out;
+        if (Prefs::Get("ClientID", std::string()) == "mirror-user") out.push_back("player id");
+        const auto events = sdk::social::Social::Instance().appEvents();
+        for (std::size_t i = leagueReportsSeen; i < events.size(); ++i)
+            if (events[i].name == "unlock_league") out.push_back("social league report");
+        leagueReportsSeen = events.size();
+        if (GlobalRanksMenuController::refreshAllowed()) out.push_back("ranks refresh");
+        out.insert(out.end(), sounds.begin(), sounds.end());
+        ClearEffects();
+        return out;
+    }
+    void ClearEffects() {
+        Prefs::Set("ClientID", std::string());
+        Prefs::Set("fb_event_last_league", -1);
+        leagueReportsSeen = sdk::social::Social::Instance().appEvents().size();
+        GlobalRanksMenuController::ConsumeRefresh();
+        sounds.clear();
     }
     PrefsData& profile() { return *Prefs::data; }
     std::vector<std::string> Events() const {
@@ -40,7 +70,8 @@ protected:
         return out;
     }
 
-    std::vector<std::string> hooks;
+    std::vector<std::string> sounds;
+    std::size_t leagueReportsSeen = 0;
 };
 
 TEST_F(LocalMirrorTest, EveryListenerAfterTheMirrorAlreadyReadsTheNewProfile) {
@@ -79,14 +110,14 @@ TEST_F(LocalMirrorTest, InstallingAProfileFixesACompletedTutorialAndTakesThePlay
     };
     for (const auto& c : {Case{true, 7, 21}, Case{true, 20, 21}, Case{true, 25, 25}, Case{false, 7, 7}}) {
         SCOPED_TRACE(testing::Message() << c.completed << " " << c.step);
-        hooks.clear();
+        ClearEffects();
         auto p = std::make_shared<PrefsData>();
         p->mvpTutorialCompleted = c.completed;
         p->currentTutorialStep = c.step;
         FbClientActions::OnDownloadUserData.Raise(p);
         EXPECT_EQ(Prefs::data, p);
         EXPECT_EQ(profile().currentTutorialStep, c.installedStep);
-        EXPECT_EQ(hooks, (std::vector<std::string>{"player id"}));
+        EXPECT_EQ(Effects(), (std::vector<std::string>{"player id"}));
     }
     auto kept = Prefs::data;
     FbClientActions::OnDownloadUserData.Raise(nullptr);
@@ -95,9 +126,11 @@ TEST_F(LocalMirrorTest, InstallingAProfileFixesACompletedTutorialAndTakesThePlay
 
 TEST_F(LocalMirrorTest, RewardRepliesPassTheirProfileOnToEveryListener) {
     std::vector<std::shared_ptr<PrefsData>> heard;
+    int playerIdsTaken = 0;
     auto screen = FbClientActions::OnDownloadUserData.Subscribe([&](std::shared_ptr<PrefsData> p) {
         heard.push_back(p);
         EXPECT_EQ(Prefs::data, p) << "the mirror installed it before the screen heard of it";
+        if (Effects() == std::vector<std::string>{"player id"}) ++playerIdsTaken;
     });
     auto Fresh = [] {
         auto p = std::make_shared<PrefsData>();
@@ -114,7 +147,7 @@ TEST_F(LocalMirrorTest, RewardRepliesPassTheirProfileOnToEveryListener) {
     FbClientActions::OnReceiveRewardsSuccess.Raise(RewardsReturnData{division, {}});
     ASSERT_EQ(heard, (std::vector<std::shared_ptr<PrefsData>>{daily, adDaily, pack, division}));
     for (const auto& p : heard) EXPECT_EQ(p->currentTutorialStep, 21);
-    EXPECT_EQ(hooks.size(), 4u);
+    EXPECT_EQ(playerIdsTaken, 4);
 
     // A reply that carries no profile keeps the one in place.
     FbClientActions::OnCollectDailyRewardSuccess.Raise(CollectRewardData{nullptr, {}});
@@ -124,7 +157,7 @@ TEST_F(LocalMirrorTest, RewardRepliesPassTheirProfileOnToEveryListener) {
 
 TEST_F(LocalMirrorTest, CrateOpeningsInstallTheirProfileAsItComes) {
     for (bool withHard : {false, true}) {
-        hooks.clear();
+        ClearEffects();
         auto p = std::make_shared<PrefsData>();
         p->mvpTutorialCompleted = true;
         p->currentTutorialStep = 5;
@@ -133,7 +166,7 @@ TEST_F(LocalMirrorTest, CrateOpeningsInstallTheirProfileAsItComes) {
             .Raise(reply);
         EXPECT_EQ(Prefs::data, p);
         EXPECT_EQ(profile().currentTutorialStep, 5);
-        EXPECT_TRUE(hooks.empty());
+        EXPECT_TRUE(Effects().empty());
         auto kept = Prefs::data;
         FbClientActions::OnOpenLootboxSuccess.Raise(OpenLootboxReturnData{nullptr, {}});
         EXPECT_EQ(Prefs::data, kept);
@@ -157,7 +190,7 @@ TEST_F(LocalMirrorTest, MatchRewardsAddTheCrateTheCurrencyTheRankAndTheLeague) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        hooks.clear();
+        ClearEffects();
         AnalyticsManager::ClearRecorded();
         profile().lootboxes.reset();
         profile().maxChampionship = c.maxBefore;
@@ -177,7 +210,7 @@ TEST_F(LocalMirrorTest, MatchRewardsAddTheCrateTheCurrencyTheRankAndTheLeague) {
         EXPECT_EQ(profile().rankPoints, 40);
         EXPECT_EQ(profile().maxChampionship, c.maxAfter);
         EXPECT_EQ(Events(), c.events);
-        EXPECT_EQ(hooks, (std::vector<std::string>{"social league report", "ranks refresh"}));
+        EXPECT_EQ(Effects(), (std::vector<std::string>{"social league report", "ranks refresh"}));
     }
 }
 
@@ -209,7 +242,7 @@ TEST_F(LocalMirrorTest, PatchesSetTheFieldsTheirReplyCarries) {
     EXPECT_FLOAT_EQ(p.soft, 420.0f);
     EXPECT_EQ(p.bikeParts.size(), 8u);
     EXPECT_EQ(p.bikeParts[4].partLevels, (std::vector<std::int32_t>{3, 1}));
-    EXPECT_EQ(hooks, (std::vector<std::string>{"sound upgrade_part"}));
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"sound upgrade_part"}));
 
     p.currentPartsPreset = 2;
     FbClientActions::OnEquipBikePartSuccess.Raise(BikePart{PartType::fork, 6});

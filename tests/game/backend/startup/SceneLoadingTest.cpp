@@ -10,7 +10,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFactory.h"
-#include "game/backend/loader/AdsAndConsent.h"
+#include "game/ads/game/AgeTagWindow.h"
+#include "game/ads/game/CMPManager.h"
+#include "game/ads/game/MyAdManager.h"
+#include "game/ads/mediation/AgeTagManager.h"
 #include "game/backend/loader/Loader.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "game/core/util/InternetTime.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+// A time service on 127.0.0.1 that answers every request with one body, or holds it.
+class FakeTimeServer {
+public:
+    FakeTimeServer() {
+        server_.Get("/system/time", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            ++requests_;
+            if (hang_) released_.wait(lock, [this] { return !hang_; });
+            res.set_content(body_, "application/json");
+        });
+        // One request a connection, so stopping never waits for an idle connection.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~FakeTimeServer() {
+        Release();
+        server_.stop();
+        thread_.join();
+    }
+    void Answer(std::string body) {
+        std::lock_guard lock(mutex_);
+        body_ = std::move(body);
+    }
+    void Hang() {
+        std::lock_guard lock(mutex_);
+        hang_ = true;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            hang_ = false;
+        }
+        released_.notify_all();
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::string body_;
+    bool hang_ = false;
+    int requests_ = 0;
+    int port_ = 0;
+};
+
+struct Outcome {
+    int calls = 0;
+    std::optional<engine::DateTime> time;
+    std::optional<std::string> failure;
+    bool done() const { return calls > 0; }
+};
+
+class InternetTimeTest : public testing_support::EngineTest {
+protected:
+    void Configure(engine::EngineConfig& config) override { (void)config; }
+
+    Outcome Ask(double timeoutSeconds = 1e9, int port = 0) {
+        InternetTime::SetSettings({"127.0.0.1", port ? port : server.port(), timeoutSeconds});
+        Outcome out;
+        InternetTime::GetTime(
+            [&](engine::DateTime t) {
+                ++out.calls;
+                out.time = t;
+            },
+            [&](std::string text) {
+                ++out.calls;
+                out.failure = std::move(text);
+            });
+        EXPECT_FALSE(out.done()) << "never answered inside the call";
+        // Frames are cheap; the loopback reply arrives within a few of them.
+        engine().RunUntil([&] { return out.done(); }, 20'000'000);
+        Step(3);
+        EXPECT_EQ(out.calls, 1) << "exactly one callback";
+        return out;
+    }
+
+    FakeTimeServer server;
+};
+
+TEST_F(InternetTimeTest, AGoodReplyGivesLocalTimeInWholeSeconds) {
+    server.Answer(R"({"ts":1500})");
+    auto out = Ask();
+    ASSERT_TRUE(out.time) << out.failure.value_or("");
+    EXPECT_EQ(*out.time, engine::DateTime::FromUnixSeconds(1).ToLocalTime()) << "the 500 ms are dropped";
+
+    server.Answer(R"({"ts":1767607200000.9,"zone":"ignored"})");
+    out = Ask();
+    ASSERT_TRUE(out.time) << out.failure.value_or("");
+    EXPECT_EQ(out.time->ToUniversalTime(),
+              *engine::DateTime::FromParts(2026, 1, 5, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+}
+
+TEST_F(InternetTimeTest, RepliesWithoutANumericTimeAreFailuresNot1970) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Error: config is empty"},
+        {"{}", "Error: config is invalid"},
+        {"the time is now", "Error: config is invalid"},
+        {R"({"ts":"1500"})", "Error: config is invalid"},
+        {R"({"ts":null})", "Error: config is invalid"},
+        {R"({"ts":-5})", "Error: config is invalid"},
+        {R"({"ts":1e300})", "Error: config is invalid"},
+        {R"([{"ts":1500}])", "Error: config is invalid"},
+    };
+    for (const auto& [body, failure] : cases) {
+        SCOPED_TRACE(body);
+        server.Answer(body);
+        auto out = Ask();
+        EXPECT_FALSE(out.time);
+        EXPECT_EQ(out.failure.value_or(""), failure);
+    }
+}
+
+TEST_F(InternetTimeTest, AHungServerEndsAtTheTimeOutAndARefusedConnectionReportsItsError) {
+    server.Hang();
+    InternetTime::SetSettings({"127.0.0.1", server.port(), 2.0});
+    Outcome out;
+    InternetTime::GetTime([&](engine::DateTime) { ++out.calls; },
+                          [&](std::string text) {
+                              ++out.calls;
+                              out.failure = std::move(text);
+                          });
+    Step(110);
+    EXPECT_FALSE(out.done()) << "still inside the time-out";
+    Step(20);
+    ASSERT_TRUE(out.done());
+    EXPECT_EQ(out.failure.value_or(""), "Error: Request timeout");
+    server.Release();
+    Step(5);
+    EXPECT_EQ(out.calls, 1);
+
+    // Nothing listens on a port of a server that has gone.
+    int closedPort = 0;
+    {
+        FakeTimeServer gone;
+        closedPort = gone.port();
+    }
+    auto refused = Ask(1e9, closedPort);
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->rfind("Error: ", 0), 0u);
+    EXPECT_GT(refused.failure->size(), std::string("Error: ").size());
+}
+
+TEST_F(InternetTimeTest, NoConfiguredServiceFailsOnALaterFrame) {
+    for (std::string host : {std::string(), std::string("evil.example/../x"), std::string("a b")}) {
+        InternetTime::SetSettings({host, 3000, 10.0});
+        Outcome out;
+        InternetTime::GetTime([&](engine::DateTime) { ++out.calls; },
+                              [&](std::string text) {
+                                  ++out.calls;
+                                  out.failure = std::move(text);
+                              });
+        EXPECT_FALSE(out.done());
+        Step(2);
+        EXPECT_EQ(out.failure.value_or(""), "Error: no time service is configured") << host;
+    }
+}
+
+}  // namespace
