@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,14 @@ struct UiResult {
     std::string reason;
     static UiResult Ok() { return {true, {}}; }
     static UiResult Fail(std::string why) { return {false, std::move(why)}; }
+    // "'<path>'<what>", e.g. FailAt("Canvas/Button", " is disabled"). Built by appending:
+    // g++ 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    static UiResult FailAt(std::string_view path, std::string_view what) {
+        std::string why;
+        why.reserve(path.size() + what.size() + 2);
+        why.append("'").append(path).append("'").append(what);
+        return Fail(std::move(why));
+    }
     explicit operator bool() const { return ok; }
 };
 

@@ -41,7 +41,7 @@ RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTrans
 UiResult Selectable::CheckReachable() const {
     if (!alive()) return UiResult::Fail("the control has been destroyed");
     if (gameObject().activeInHierarchy() && isActiveAndEnabled() && !interactable_)
-        return UiResult::Fail("'" + transform().GetPath() + "' is not interactable");
+        return UiResult::FailAt(transform().GetPath(), " is not interactable");
     return Ui().CheckReachable(gameObject(), *this, true);
 }
 
@@ -170,7 +170,7 @@ void Slider::SetWholeNumbers(bool v) {
 UiResult Slider::SlideTo(float v) {
     if (!alive()) return UiResult::Fail("the slider has been destroyed");
     UiResult r = interactable() ? Ui().CheckReachable(gameObject(), *this, true, true)
-                                : UiResult::Fail("'" + transform().GetPath() + "' is not interactable");
+                                : UiResult::FailAt(transform().GetPath(), " is not interactable");
     if (r) SetValue(v);
     return r;
 }
@@ -199,7 +199,7 @@ void Scrollbar::SetSize(float s) { size_ = std::isnan(s) ? size_ : Mathf::Clamp0
 UiResult Scrollbar::SlideTo(float v) {
     if (!alive()) return UiResult::Fail("the scrollbar has been destroyed");
     UiResult r = interactable() ? Ui().CheckReachable(gameObject(), *this, true, true)
-                                : UiResult::Fail("'" + transform().GetPath() + "' is not interactable");
+                                : UiResult::FailAt(transform().GetPath(), " is not interactable");
     if (r) SetValue(v);
     return r;
 }
@@ -263,8 +263,11 @@ void Dropdown::SetCaptionImage(Image* i) {
 UiResult Dropdown::Choose(int index) {
     UiResult r = CheckReachable();
     if (!r) return r;
-    if (index < 0 || index >= static_cast<int>(options_.size()))
-        return UiResult::Fail("'" + transform().GetPath() + "' has no option " + std::to_string(index));
+    if (index < 0 || index >= static_cast<int>(options_.size())) {
+        UiResult none = UiResult::FailAt(transform().GetPath(), " has no option ");
+        none.reason += std::to_string(index);
+        return none;
+    }
     Show();
     SetValue(index);
     Hide();
@@ -360,7 +363,7 @@ void InputField::SetPlaceholder(Graphic* g) {
 UiResult InputField::Type(const std::string& text, bool submit) {
     UiResult r = CheckReachable();
     if (!r) return r;
-    if (readOnly_) return UiResult::Fail("'" + transform().GetPath() + "' is read-only");
+    if (readOnly_) return UiResult::FailAt(transform().GetPath(), " is read-only");
     focused_ = true;
     Set(text, true);
     focused_ = false;

@@ -40,7 +40,7 @@ UiResult Press(std::string_view path) {
         click->OnPointerClick(data);
         return r;
     }
-    return UiResult::Fail("'" + std::string(path) + "' has nothing to press");
+    return UiResult::FailAt(path, " has nothing to press");
 }
 
 void ScriptedPresses::OnFrameStart() {
