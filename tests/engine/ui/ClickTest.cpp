@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct ClickCase {
     // A real tap at the button's centre (an invisible but raycast-blocking group still takes taps).
     bool tapClicks = true;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class ClickTable : public testing_support::EngineTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         // The hidden menu of the menu framework: alpha 0 and raycaster off.
         ClickCase{"HiddenMenu", true, true, 0, true, true, false, Cover::None, false, "invisible", false}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 class ClickTest : public testing_support::EngineTest {};
 

@@ -125,7 +125,10 @@ TEST_P(RefusingProviderTest, RetriesFiveSecondsApartWithoutOverlap) {
     EXPECT_TRUE(CanvasShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, RefusingProviderTest, testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, RefusingProviderTest, testing::Values(1.0f, 0.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return info.param == 0.0f ? std::string("Paused") : std::string("Running");
+                         });
 
 TEST_F(StartupRoadTest, OfflineAtStartRetriesTheBackendLoadUntilOnline) {
     Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));

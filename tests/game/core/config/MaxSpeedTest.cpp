@@ -7,6 +7,7 @@
 #include "game/core/config/RideTuningAssets.h"
 #include "game/core/data/tables/GlobalVariables.h"
 #include "tests/game/core/config/FakeBike.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct MaxSpeedCase {
     float multiplier;
     float expected;
 };
+
+void PrintTo(const MaxSpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class MaxSpeedTable : public ::testing::TestWithParam<MaxSpeedCase> {};
 
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaxSpeedCase{"steep climb of a heavy rider clamps to the floor", -90, 2000, 200, 0, false, true, 0, 1,
                      PlayerParametersSO::kMinMaxSpeed},
         MaxSpeedCase{"zero multiplier clamps to the floor", 0, 80, 200, 0, false, true, 0, 0,
-                     PlayerParametersSO::kMinMaxSpeed}));
+                     PlayerParametersSO::kMinMaxSpeed}),
+    testing_support::CaseName());
 
 TEST(MaxSpeed, ZeroDivisorsDropTheirTermAndOffRoadFactorZeroClamps) {
     PlayerGlobalParametersSO global;  // massModifier and damperModifier 0
