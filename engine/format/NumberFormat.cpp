@@ -1,5 +1,6 @@
 #include "engine/format/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -441,6 +442,34 @@ std::string CleanNumber(std::string_view text, int& special) {
     return out;
 }
 
+// Whether the number a cleaned text denotes is at least 1 in size, judged by where its first
+// significant digit sits once the exponent is applied, so that "1000e-1" and "0.001e4" count
+// as large whatever their spelling. A number out of a type's range is either far above 1 or
+// far below it, and this tells which.
+bool MagnitudeAtLeastOne(std::string_view clean) {
+    if (!clean.empty() && clean[0] == '-') clean.remove_prefix(1);
+    auto e = clean.find('e');
+    std::string_view mantissa = clean.substr(0, e);
+    // The first significant digit stands for 10^(order - 1).
+    auto point = mantissa.find('.');
+    if (point == std::string_view::npos) point = mantissa.size();
+    auto first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) return false;  // zero
+    constexpr std::int64_t kLimit = 1'000'000'000'000;
+    std::int64_t order = first < point ? static_cast<std::int64_t>(point - first)
+                                       : -static_cast<std::int64_t>(first - point - 1);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = clean.substr(e + 1);
+        bool negative = !exponent.empty() && exponent[0] == '-';
+        if (negative) exponent.remove_prefix(1);
+        // Saturates: any exponent past the limit outweighs every digit count a text can hold.
+        std::int64_t value = 0;
+        for (char c : exponent) value = std::min(kLimit, value * 10 + (c - '0'));
+        order += negative ? -value : value;
+    }
+    return order > 0;
+}
+
 template <class T>
 std::optional<T> ParseFloating(std::string_view text) {
     int special;
@@ -453,12 +482,8 @@ std::optional<T> ParseFloating(std::string_view text) {
     auto r = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (r.ptr != clean.data() + clean.size()) return std::nullopt;
     if (r.ec == std::errc::result_out_of_range) {
-        // Too small is zero; too large is no value.
-        double wide = 0;
-        auto w = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
-        bool tiny = (w.ec == std::errc() && std::fabs(wide) < 1.0) ||
-                    (w.ec == std::errc::result_out_of_range && clean.find("e-") != std::string::npos);
-        if (!tiny) return std::nullopt;
+        // Too large is no value; too small underflows to zero, keeping its sign.
+        if (MagnitudeAtLeastOne(clean)) return std::nullopt;
         return clean[0] == '-' ? -T(0) : T(0);
     }
     if (r.ec != std::errc()) return std::nullopt;

@@ -59,7 +59,10 @@ float RoundHalfEven(float value, int decimals = 0);
 class NumberParse {
 public:
     // A decimal number with an optional sign, group commas in the integer part, a point,
-    // an exponent; or NaN / Infinity / -Infinity (any case). Out of range: no value.
+    // an exponent; or NaN / Infinity / -Infinity (any case). Range goes by the value the text
+    // denotes, however it is spelled: too large for the type is no value ("1e39" as a float,
+    // "1000e306" as a double); too small underflows to zero with its sign ("1e-50" and
+    // "0.000...0001" alike read 0 as a float).
     static std::optional<float> Float(std::string_view text);
     static std::optional<double> Double(std::string_view text);
     // The lenient read: 0 when the text is not a number.
