@@ -165,8 +165,16 @@ bool ParseStandard(std::string_view format, char& letter, int& digits) {
     return true;
 }
 
+// One piece of a custom section, in the order written.
+struct CustomItem {
+    enum Kind { Literal, IntegerDigit, Point, FractionDigit };
+    Kind kind;
+    std::string text;  // for Literal
+};
+
 struct CustomSection {
-    std::string prefix, suffix;
+    std::vector<CustomItem> items;
+    int integerDigits = 0;  // placeholders before the point
     int integerMin = 0;
     int decimalMin = 0;
     int decimalMax = 0;
@@ -201,7 +209,11 @@ CustomSection ParseSection(std::string_view f) {
     bool afterPoint = false;
     bool seenDigit = false;
     bool pendingComma = false;
-    std::string* literal = &s.prefix;
+    auto literal = [&s](std::string_view text) {
+        if (s.items.empty() || s.items.back().kind != CustomItem::Literal)
+            s.items.push_back({CustomItem::Literal, ""});
+        s.items.back().text.append(text);
+    };
     for (std::size_t i = 0; i < f.size(); ++i) {
         char c = f[i];
         switch (c) {
@@ -211,20 +223,22 @@ CustomSection ParseSection(std::string_view f) {
                 pendingComma = false;
                 seenDigit = true;
                 s.hasDigits = true;
-                literal = &s.suffix;
                 if (afterPoint) {
+                    s.items.push_back({CustomItem::FractionDigit, ""});
                     ++s.decimalMax;
                     if (c == '0') s.decimalMin = s.decimalMax;
-                } else if (c == '0' || s.integerMin > 0) {
-                    ++s.integerMin;
+                } else {
+                    s.items.push_back({CustomItem::IntegerDigit, ""});
+                    ++s.integerDigits;
+                    if (c == '0' || s.integerMin > 0) ++s.integerMin;
                 }
                 break;
             case '.':
                 if (!afterPoint) {
                     afterPoint = true;
-                    literal = &s.suffix;
+                    s.items.push_back({CustomItem::Point, ""});
                 } else {
-                    literal->push_back(c);
+                    literal(".");
                 }
                 break;
             case ',':
@@ -232,23 +246,71 @@ CustomSection ParseSection(std::string_view f) {
                 break;
             case '%':
                 s.scale += 2;
-                literal->push_back(c);
+                literal("%");
                 break;
             case '\\':
-                if (i + 1 < f.size()) literal->push_back(f[++i]);
+                if (i + 1 < f.size()) literal(f.substr(++i, 1));
                 break;
             case '\'':
             case '"': {
                 auto end = f.find(c, i + 1);
                 if (end == std::string_view::npos) end = f.size();
-                literal->append(f.substr(i + 1, end - i - 1));
+                literal(f.substr(i + 1, end - i - 1));
                 i = end;
                 break;
             }
-            default: literal->push_back(c);
+            default: literal(f.substr(i, 1));
         }
     }
     return s;
+}
+
+// The integer digits fill the placeholders from the right, across any literals between
+// them; digits beyond the placeholders all go to the leftmost one, and a '#' with no digit
+// left shows nothing. Fraction digits fill from the left. With no integer placeholder the
+// integer digits stand just before the point.
+std::string RenderSection(const CustomSection& s, const Decimal& d) {
+    std::string integer = IntegerPart(d);
+    if (static_cast<int>(integer.size()) < s.integerMin)
+        integer.insert(0, static_cast<std::size_t>(s.integerMin) - integer.size(), '0');
+    std::string fraction = FractionPart(d, s.decimalMax);
+    while (static_cast<int>(fraction.size()) > s.decimalMin && fraction.back() == '0') fraction.pop_back();
+
+    const int digitCount = static_cast<int>(integer.size());
+    int next = 0;  // the next integer digit to show
+    // A group comma follows its digit, before any literal after it.
+    auto emitIntegerDigits = [&](std::string& out, int upTo) {
+        for (; next < upTo; ++next) {
+            out += integer[static_cast<std::size_t>(next)];
+            int after = digitCount - 1 - next;
+            if (s.grouped && after > 0 && after % 3 == 0) out += ',';
+        }
+    };
+    std::string out;
+    int placeholder = 0;  // integer placeholders met so far
+    int fractionIndex = 0;
+    for (const auto& item : s.items) {
+        switch (item.kind) {
+            case CustomItem::Literal: out += item.text; break;
+            case CustomItem::IntegerDigit:
+                ++placeholder;
+                // Placeholder k from the right (k = integerDigits - placeholder) takes digit
+                // digitCount - 1 - k; the leftmost takes everything before it too.
+                emitIntegerDigits(out, std::max(0, digitCount - (s.integerDigits - placeholder)));
+                break;
+            case CustomItem::Point:
+                if (!s.hasDigits) break;
+                emitIntegerDigits(out, digitCount);
+                if (!fraction.empty()) out += '.';
+                break;
+            case CustomItem::FractionDigit:
+                if (fractionIndex < static_cast<int>(fraction.size()))
+                    out += fraction[static_cast<std::size_t>(fractionIndex)];
+                ++fractionIndex;
+                break;
+        }
+    }
+    return out;
 }
 
 std::string Custom(Decimal d, std::string_view format) {
@@ -274,21 +336,7 @@ std::string Custom(Decimal d, std::string_view format) {
     RoundTo(d, s.decimalMax);
     std::string out;
     if (d.negative && !d.digits.empty() && !explicitNegative) out += '-';
-    out += s.prefix;
-    if (s.hasDigits) {
-        std::string integer = IntegerPart(d);
-        if (static_cast<int>(integer.size()) < s.integerMin)
-            integer.insert(0, static_cast<std::size_t>(s.integerMin) - integer.size(), '0');
-        out += s.grouped ? Group(integer) : integer;
-        std::string fraction = FractionPart(d, s.decimalMax);
-        while (static_cast<int>(fraction.size()) > s.decimalMin && fraction.back() == '0') fraction.pop_back();
-        if (!fraction.empty()) {
-            out += '.';
-            out += fraction;
-        }
-    }
-    out += s.suffix;
-    return out;
+    return out + RenderSection(s, d);
 }
 
 template <class T>

@@ -70,6 +70,19 @@ TEST(NumberFormat, FixedAndCustomFormatsOfDoubles) {
         {0.0, "0.0;-0.0;zero", "zero"},
         {5, "'$'0", "$5"},
         {5, "0 \\#", "5 #"},
+        // Literals between placeholders: integer digits fill from the right.
+        {123456, "[##-##-##]", "[12-34-56]"},
+        {1234, "[##-##-##]", "[-12-34]"},
+        {1234567, "[##-##-##]", "[123-45-67]"},
+        {-123456, "[##-##-##]", "-[12-34-56]"},
+        {5551234, "###-####", "555-1234"},
+        {42, "000-00", "000-42"},
+        {0, "##-##", "-"},
+        {1234567, "#,##0' m'", "1,234,567 m"},
+        {1234567, "#,#-##0", "1,234,-567"},
+        // ...and fraction digits from the left.
+        {1.25, "0.0 0", "1.2 5"},
+        {12.345, "0-0.0-0", "1-2.3-5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
@@ -116,6 +129,8 @@ TEST(NumberFormat, Integers) {
     EXPECT_EQ(NumberFormat::ToString(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
     EXPECT_EQ(NumberFormat::ToString(std::numeric_limits<std::int64_t>::min(), "D"), "-9223372036854775808");
     EXPECT_EQ(NumberFormat::ToString(42, "0.##"), "42");
+    EXPECT_EQ(NumberFormat::ToString(123456, "[##-##-##]"), "[12-34-56]");
+    EXPECT_EQ(NumberFormat::ToString(std::int64_t{1234}, "[##-##-##]"), "[-12-34]");
 }
 
 TEST(NumberFormat, RoundHalfEvenOnTheBinaryValue) {
