@@ -108,8 +108,12 @@ std::string_view Standard(std::string_view format) {
     }
 }
 
-// Reads digits [min, max] long at text[pos].
+// Reads digits [min, max] long at text[pos]. Nine digits always fit an int; a field asking
+// for more is refused rather than read into an overflowing value.
+constexpr int kMaxFieldDigits = 9;
+
 bool Digits(std::string_view text, std::size_t& pos, int min, int max, int& value) {
+    if (max > kMaxFieldDigits) return false;
     int n = 0;
     value = 0;
     while (n < max && pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {

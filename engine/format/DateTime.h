@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -118,7 +119,9 @@ public:
     DateTime AddMilliseconds(double ms) const { return Add(TimeSpan::FromMilliseconds(ms)); }
     // Same day of month where it exists, else the month's last day.
     DateTime AddMonths(int months) const;
-    DateTime AddYears(int years) const { return AddMonths(years * 12); }
+    // Any count beyond the calendar's span clamps to its ends, so it is bounded before it
+    // is turned into months.
+    DateTime AddYears(int years) const { return AddMonths(std::clamp(years, -10'000, 10'000) * 12); }
 
     // Unspecified counts as local, as on the device.
     DateTime ToUniversalTime() const;
@@ -135,7 +138,8 @@ public:
     std::string ToString(std::string_view format) const;
 
     // The text in exactly `format` (the custom specifiers above, or "o" / "s" / "u");
-    // no value when it does not match.
+    // no value when it does not match. A year field reads at most nine digits, so a format
+    // with ten or more 'y' matches nothing.
     static std::optional<DateTime> ParseExact(std::string_view text, std::string_view format);
     // The usual shapes of a date: ISO 8601 ("2026-05-01", "2026-05-01T10:00:00.5Z",
     // "...+02:00"), "5/1/2026 [10:00[:00] [AM|PM]]", "2026/05/01 [10:00:00]", month names

@@ -1,5 +1,6 @@
 #include "engine/format/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -164,8 +165,16 @@ bool ParseStandard(std::string_view format, char& letter, int& digits) {
     return true;
 }
 
+// One piece of a custom section, in the order written.
+struct CustomItem {
+    enum Kind { Literal, IntegerDigit, Point, FractionDigit };
+    Kind kind;
+    std::string text;  // for Literal
+};
+
 struct CustomSection {
-    std::string prefix, suffix;
+    std::vector<CustomItem> items;
+    int integerDigits = 0;  // placeholders before the point
     int integerMin = 0;
     int decimalMin = 0;
     int decimalMax = 0;
@@ -200,7 +209,11 @@ CustomSection ParseSection(std::string_view f) {
     bool afterPoint = false;
     bool seenDigit = false;
     bool pendingComma = false;
-    std::string* literal = &s.prefix;
+    auto literal = [&s](std::string_view text) {
+        if (s.items.empty() || s.items.back().kind != CustomItem::Literal)
+            s.items.push_back({CustomItem::Literal, ""});
+        s.items.back().text.append(text);
+    };
     for (std::size_t i = 0; i < f.size(); ++i) {
         char c = f[i];
         switch (c) {
@@ -210,20 +223,22 @@ CustomSection ParseSection(std::string_view f) {
                 pendingComma = false;
                 seenDigit = true;
                 s.hasDigits = true;
-                literal = &s.suffix;
                 if (afterPoint) {
+                    s.items.push_back({CustomItem::FractionDigit, ""});
                     ++s.decimalMax;
                     if (c == '0') s.decimalMin = s.decimalMax;
-                } else if (c == '0' || s.integerMin > 0) {
-                    ++s.integerMin;
+                } else {
+                    s.items.push_back({CustomItem::IntegerDigit, ""});
+                    ++s.integerDigits;
+                    if (c == '0' || s.integerMin > 0) ++s.integerMin;
                 }
                 break;
             case '.':
                 if (!afterPoint) {
                     afterPoint = true;
-                    literal = &s.suffix;
+                    s.items.push_back({CustomItem::Point, ""});
                 } else {
-                    literal->push_back(c);
+                    literal(".");
                 }
                 break;
             case ',':
@@ -231,23 +246,71 @@ CustomSection ParseSection(std::string_view f) {
                 break;
             case '%':
                 s.scale += 2;
-                literal->push_back(c);
+                literal("%");
                 break;
             case '\\':
-                if (i + 1 < f.size()) literal->push_back(f[++i]);
+                if (i + 1 < f.size()) literal(f.substr(++i, 1));
                 break;
             case '\'':
             case '"': {
                 auto end = f.find(c, i + 1);
                 if (end == std::string_view::npos) end = f.size();
-                literal->append(f.substr(i + 1, end - i - 1));
+                literal(f.substr(i + 1, end - i - 1));
                 i = end;
                 break;
             }
-            default: literal->push_back(c);
+            default: literal(f.substr(i, 1));
         }
     }
     return s;
+}
+
+// The integer digits fill the placeholders from the right, across any literals between
+// them; digits beyond the placeholders all go to the leftmost one, and a '#' with no digit
+// left shows nothing. Fraction digits fill from the left. With no integer placeholder the
+// integer digits stand just before the point.
+std::string RenderSection(const CustomSection& s, const Decimal& d) {
+    std::string integer = IntegerPart(d);
+    if (static_cast<int>(integer.size()) < s.integerMin)
+        integer.insert(0, static_cast<std::size_t>(s.integerMin) - integer.size(), '0');
+    std::string fraction = FractionPart(d, s.decimalMax);
+    while (static_cast<int>(fraction.size()) > s.decimalMin && fraction.back() == '0') fraction.pop_back();
+
+    const int digitCount = static_cast<int>(integer.size());
+    int next = 0;  // the next integer digit to show
+    // A group comma follows its digit, before any literal after it.
+    auto emitIntegerDigits = [&](std::string& out, int upTo) {
+        for (; next < upTo; ++next) {
+            out += integer[static_cast<std::size_t>(next)];
+            int after = digitCount - 1 - next;
+            if (s.grouped && after > 0 && after % 3 == 0) out += ',';
+        }
+    };
+    std::string out;
+    int placeholder = 0;  // integer placeholders met so far
+    int fractionIndex = 0;
+    for (const auto& item : s.items) {
+        switch (item.kind) {
+            case CustomItem::Literal: out += item.text; break;
+            case CustomItem::IntegerDigit:
+                ++placeholder;
+                // Placeholder k from the right (k = integerDigits - placeholder) takes digit
+                // digitCount - 1 - k; the leftmost takes everything before it too.
+                emitIntegerDigits(out, std::max(0, digitCount - (s.integerDigits - placeholder)));
+                break;
+            case CustomItem::Point:
+                if (!s.hasDigits) break;
+                emitIntegerDigits(out, digitCount);
+                if (!fraction.empty()) out += '.';
+                break;
+            case CustomItem::FractionDigit:
+                if (fractionIndex < static_cast<int>(fraction.size()))
+                    out += fraction[static_cast<std::size_t>(fractionIndex)];
+                ++fractionIndex;
+                break;
+        }
+    }
+    return out;
 }
 
 std::string Custom(Decimal d, std::string_view format) {
@@ -273,21 +336,7 @@ std::string Custom(Decimal d, std::string_view format) {
     RoundTo(d, s.decimalMax);
     std::string out;
     if (d.negative && !d.digits.empty() && !explicitNegative) out += '-';
-    out += s.prefix;
-    if (s.hasDigits) {
-        std::string integer = IntegerPart(d);
-        if (static_cast<int>(integer.size()) < s.integerMin)
-            integer.insert(0, static_cast<std::size_t>(s.integerMin) - integer.size(), '0');
-        out += s.grouped ? Group(integer) : integer;
-        std::string fraction = FractionPart(d, s.decimalMax);
-        while (static_cast<int>(fraction.size()) > s.decimalMin && fraction.back() == '0') fraction.pop_back();
-        if (!fraction.empty()) {
-            out += '.';
-            out += fraction;
-        }
-    }
-    out += s.suffix;
-    return out;
+    return out + RenderSection(s, d);
 }
 
 template <class T>
@@ -441,6 +490,34 @@ std::string CleanNumber(std::string_view text, int& special) {
     return out;
 }
 
+// Whether the number a cleaned text denotes is at least 1 in size, judged by where its first
+// significant digit sits once the exponent is applied, so that "1000e-1" and "0.001e4" count
+// as large whatever their spelling. A number out of a type's range is either far above 1 or
+// far below it, and this tells which.
+bool MagnitudeAtLeastOne(std::string_view clean) {
+    if (!clean.empty() && clean[0] == '-') clean.remove_prefix(1);
+    auto e = clean.find('e');
+    std::string_view mantissa = clean.substr(0, e);
+    // The first significant digit stands for 10^(order - 1).
+    auto point = mantissa.find('.');
+    if (point == std::string_view::npos) point = mantissa.size();
+    auto first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) return false;  // zero
+    constexpr std::int64_t kLimit = 1'000'000'000'000;
+    std::int64_t order = first < point ? static_cast<std::int64_t>(point - first)
+                                       : -static_cast<std::int64_t>(first - point - 1);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = clean.substr(e + 1);
+        bool negative = !exponent.empty() && exponent[0] == '-';
+        if (negative) exponent.remove_prefix(1);
+        // Saturates: any exponent past the limit outweighs every digit count a text can hold.
+        std::int64_t value = 0;
+        for (char c : exponent) value = std::min(kLimit, value * 10 + (c - '0'));
+        order += negative ? -value : value;
+    }
+    return order > 0;
+}
+
 template <class T>
 std::optional<T> ParseFloating(std::string_view text) {
     int special;
@@ -453,12 +530,8 @@ std::optional<T> ParseFloating(std::string_view text) {
     auto r = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (r.ptr != clean.data() + clean.size()) return std::nullopt;
     if (r.ec == std::errc::result_out_of_range) {
-        // Too small is zero; too large is no value.
-        double wide = 0;
-        auto w = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
-        bool tiny = (w.ec == std::errc() && std::fabs(wide) < 1.0) ||
-                    (w.ec == std::errc::result_out_of_range && clean.find("e-") != std::string::npos);
-        if (!tiny) return std::nullopt;
+        // Too large is no value; too small underflows to zero, keeping its sign.
+        if (MagnitudeAtLeastOne(clean)) return std::nullopt;
         return clean[0] == '-' ? -T(0) : T(0);
     }
     if (r.ec != std::errc()) return std::nullopt;

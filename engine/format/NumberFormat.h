@@ -37,7 +37,12 @@ public:
     // zero-padded), "G" / "R" / empty (the default text); anything else is a custom
     // format: '0' (a digit, always shown), '#' (a digit when significant), '.', ',' (groups
     // when between integer digits), '%' (times 100), 'quoted' or "quoted" literals, '\'
-    // escapes, and up to three ';'-separated sections (positive; negative; zero).
+    // escapes, and up to three ';'-separated sections (positive; negative; zero). Any other
+    // character is a literal, and literals may stand between placeholders: the integer
+    // digits fill the placeholders from the right, the leftmost taking any extra digits, so
+    // "[##-##-##]" gives "[12-34-56]" for 123456 and "[-12-34]" for 1234; fraction digits
+    // fill from the left. Exponents ("0.00E+00") and scaling commas ("0,,") are not
+    // supported: an 'E' is shown as written, and a comma with no digit after it is dropped.
     static std::string ToString(double value, std::string_view format);
     static std::string ToString(float value, std::string_view format);
     static std::string ToString(std::int64_t value, std::string_view format);
@@ -59,7 +64,10 @@ float RoundHalfEven(float value, int decimals = 0);
 class NumberParse {
 public:
     // A decimal number with an optional sign, group commas in the integer part, a point,
-    // an exponent; or NaN / Infinity / -Infinity (any case). Out of range: no value.
+    // an exponent; or NaN / Infinity / -Infinity (any case). Range goes by the value the text
+    // denotes, however it is spelled: too large for the type is no value ("1e39" as a float,
+    // "1000e306" as a double); too small underflows to zero with its sign ("1e-50" and
+    // "0.000...0001" alike read 0 as a float).
     static std::optional<float> Float(std::string_view text);
     static std::optional<double> Double(std::string_view text);
     // The lenient read: 0 when the text is not a number.

@@ -109,6 +109,22 @@ TEST_F(DateTimeTest, FormatsAndExactParses) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(DateTime::ParseExact(bad, "dd.MM.yyyy"));
     }
+    // A year field reads at most nine digits: longer ones are refused, never overflowed.
+    struct YearCase {
+        const char* text;
+        const char* format;
+        std::optional<DateTime> expected;
+    };
+    for (const auto& c : {YearCase{"000001998", "yyyyyyyyy", At(1998, 1, 1)},
+                          YearCase{"0000001998", "yyyyyyyyyy", std::nullopt},
+                          YearCase{"9999999999", "yyyyyyyyyy", std::nullopt},
+                          YearCase{"99999999999999999999", "yyyyyyyyyyyyyyyyyyyy", std::nullopt},
+                          YearCase{"02147483648-05", "yyyyyyyyyyy-MM", std::nullopt}}) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(DateTime::ParseExact(c.text, c.format), c.expected);
+    }
+    EXPECT_EQ(At(1998, 5, 24).AddYears(INT32_MAX), DateTime::MaxValue());
+    EXPECT_EQ(At(1998, 5, 24).AddYears(INT32_MIN), DateTime::MinValue());
 
     TimeSpan brake = TimeSpan::FromSeconds(75.5);
     EXPECT_EQ(brake.ToString("mm\\:ss\\.ff"), "01:15.50");

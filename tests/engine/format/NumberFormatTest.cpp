@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,19 @@ TEST(NumberFormat, FixedAndCustomFormatsOfDoubles) {
         {0.0, "0.0;-0.0;zero", "zero"},
         {5, "'$'0", "$5"},
         {5, "0 \\#", "5 #"},
+        // Literals between placeholders: integer digits fill from the right.
+        {123456, "[##-##-##]", "[12-34-56]"},
+        {1234, "[##-##-##]", "[-12-34]"},
+        {1234567, "[##-##-##]", "[123-45-67]"},
+        {-123456, "[##-##-##]", "-[12-34-56]"},
+        {5551234, "###-####", "555-1234"},
+        {42, "000-00", "000-42"},
+        {0, "##-##", "-"},
+        {1234567, "#,##0' m'", "1,234,567 m"},
+        {1234567, "#,#-##0", "1,234,-567"},
+        // ...and fraction digits from the left.
+        {1.25, "0.0 0", "1.2 5"},
+        {12.345, "0-0.0-0", "1-2.3-5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
@@ -112,6 +129,8 @@ TEST(NumberFormat, Integers) {
     EXPECT_EQ(NumberFormat::ToString(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
     EXPECT_EQ(NumberFormat::ToString(std::numeric_limits<std::int64_t>::min(), "D"), "-9223372036854775808");
     EXPECT_EQ(NumberFormat::ToString(42, "0.##"), "42");
+    EXPECT_EQ(NumberFormat::ToString(123456, "[##-##-##]"), "[12-34-56]");
+    EXPECT_EQ(NumberFormat::ToString(std::int64_t{1234}, "[##-##-##]"), "[-12-34]");
 }
 
 TEST(NumberFormat, RoundHalfEvenOnTheBinaryValue) {
@@ -173,6 +192,59 @@ TEST(NumberParse, StrictLenientAndIntegers) {
     EXPECT_EQ(NumberParse::Int64("638712345678901234"), 638712345678901234);
     EXPECT_EQ(NumberParse::IntOrZero("x"), 0);
 }
+
+// Range is decided by the value a text denotes, not by how it is written: too large is no
+// value, too small is zero with its sign.
+struct RangeCase {
+    const char* name;
+    std::string text;
+    std::optional<double> asDouble;
+    std::optional<float> asFloat;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Zeros(int count) { return std::string(static_cast<std::size_t>(count), '0'); }
+
+class NumberParseRange : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(NumberParseRange, ReadsByTheValueTheTextDenotes) {
+    const RangeCase& c = GetParam();
+    auto d = NumberParse::Double(c.text);
+    auto f = NumberParse::Float(c.text);
+    EXPECT_EQ(d, c.asDouble);
+    EXPECT_EQ(f, c.asFloat);
+    if (d && c.asDouble) {
+        EXPECT_EQ(std::signbit(*d), std::signbit(*c.asDouble));
+    }
+    if (f && c.asFloat) {
+        EXPECT_EQ(std::signbit(*f), std::signbit(*c.asFloat));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumberParse, NumberParseRange,
+    testing::ValuesIn(std::vector<RangeCase>{
+        // 1e309 and 1e39 written with a negative exponent.
+        {"TooLargeWithNegativeExponent", "1" + Zeros(310) + "e-1", {}, {}},
+        {"TooLargeWithCapitalNegativeExponent", "1" + Zeros(310) + "E-1", {}, {}},
+        {"TooLargeWithLeadingBlanks", "  \t1" + Zeros(310) + "e-1", {}, {}},
+        {"NegativeTooLargeWithNegativeExponent", "-1" + Zeros(310) + "e-1", {}, {}},
+        {"TooLargeForFloatWithNegativeExponent", "1" + Zeros(40) + "e-1", 1e39, {}},
+        {"TooLargeWrittenAsFraction", "0.001e312", {}, {}},
+        {"TooLargeExponentBeyondAnyInteger", "1e99999999999999999999", {}, {}},
+        {"LargestDouble", "1.7976931348623157e308", 1.7976931348623157e308, {}},
+        // Underflow reads zero, with or without an exponent.
+        {"TooSmallWithoutExponent", "0." + Zeros(400) + "1", 0.0, 0.0f},
+        {"NegativeTooSmallWithoutExponent", "-0." + Zeros(400) + "1", -0.0, -0.0f},
+        {"TooSmallWithExponent", "1e-401", 0.0, 0.0f},
+        {"TooSmallWrittenWithManyDigits", "1" + Zeros(400) + "e-801", 0.0, 0.0f},
+        {"TooSmallForFloatWithoutExponent", "0." + Zeros(50) + "1", 1e-51, 0.0f},
+        {"TooSmallExponentBeyondAnyInteger", "-1e-99999999999999999999", -0.0, -0.0f},
+        {"ZeroWithHugeExponent", "0e99999999999999999999", 0.0, 0.0f},
+        {"SmallestDouble", "5e-324", 5e-324, 0.0f},
+    }),
+    [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(NumberParse, BooleanTextsInAnyCaseTrimmed) {
     struct Case {
