@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/format/AsciiText.h"
+
 namespace engine {
 
 namespace {
@@ -416,22 +418,12 @@ float RoundHalfEven(float value, int decimals) {
 
 namespace {
 
+// Blanks around a number; NULs count as blanks too, as the number texts always allowed.
 std::string_view Trim(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '\0'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    auto blank = [](char c) { return c == '\0' || ascii::IsSpace(c); };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // Checks the number's shape and returns it without sign '+' and group commas, ready for
@@ -445,11 +437,11 @@ std::string CleanNumber(std::string_view text, int& special) {
         negative = body[0] == '-';
         body.remove_prefix(1);
     }
-    if (EqualsIgnoreCase(body, "nan") && !negative && text.size() == body.size()) {
+    if (ascii::EqualsIgnoreCase(body, "nan") && !negative && text.size() == body.size()) {
         special = 1;
         return "nan";
     }
-    if (EqualsIgnoreCase(body, "infinity") || body == "\xE2\x88\x9E") {
+    if (ascii::EqualsIgnoreCase(body, "infinity") || body == "\xE2\x88\x9E") {
         special = negative ? 3 : 2;
         return "inf";
     }
@@ -567,8 +559,8 @@ std::optional<std::int64_t> NumberParse::Int64(std::string_view text) { return P
 
 std::optional<bool> NumberParse::Bool(std::string_view text) {
     text = Trim(text);
-    if (EqualsIgnoreCase(text, "true")) return true;
-    if (EqualsIgnoreCase(text, "false")) return false;
+    if (ascii::EqualsIgnoreCase(text, "true")) return true;
+    if (ascii::EqualsIgnoreCase(text, "false")) return false;
     return std::nullopt;
 }
 

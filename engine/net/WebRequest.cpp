@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
+#include "engine/format/AsciiText.h"
 
 namespace engine {
 
@@ -51,19 +51,6 @@ std::string FormEncode(std::string_view s) {
         }
     }
     return out;
-}
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -121,10 +108,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new response (after a redirect or a 100 Continue) starts afresh.
-        s->statusLine = Trim(line);
+        s->statusLine = std::string(ascii::Trim(line));
         s->working.headers.clear();
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        s->working.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        s->working.headers.emplace_back(std::string(ascii::Trim(line.substr(0, colon))), std::string(ascii::Trim(line.substr(colon + 1))));
     }
     return n;
 }
@@ -354,8 +341,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     auto& h = state_->headers;
     h.erase(std::remove_if(h.begin(), h.end(),
                            [&](const std::string& line) {
-                               return line.size() >= prefix.size() &&
-                                      EqualsIgnoreCase(std::string_view(line).substr(0, prefix.size()), prefix);
+                               return ascii::StartsWithIgnoreCase(line, prefix);
                            }),
             h.end());
     h.push_back(prefix + " " + value);
@@ -400,7 +386,7 @@ std::span<const std::uint8_t> WebRequest::data() const {
 }
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
     for (const auto& [key, value] : state_->outcome.headers)
-        if (EqualsIgnoreCase(key, name)) return value;
+        if (ascii::EqualsIgnoreCase(key, name)) return value;
     return {};
 }
 std::size_t WebRequest::downloadedBytes() const { return state_->received.load(); }

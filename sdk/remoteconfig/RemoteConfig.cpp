@@ -1,12 +1,12 @@
 #include "sdk/remoteconfig/RemoteConfig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "engine/format/AsciiText.h"
 
 namespace sdk::remoteconfig {
 
@@ -46,8 +46,7 @@ void Finish(engine::Task<T> task, const ScriptStep& step, std::shared_ptr<engine
 }  // namespace
 
 bool ConfigValue::BooleanValue() const {
-    std::string t = text;
-    for (auto& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string t = engine::ascii::ToLower(text);
     static const char* const kTrue[] = {"1", "true", "t", "yes", "y", "on"};
     return std::any_of(std::begin(kTrue), std::end(kTrue), [&](const char* s) { return t == s; });
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/format/AsciiText.h"
 #include "game/core/data/tables/TableText.h"
 
 StatsMinMax::StatsMinMax(StatisticsTypes type, std::string_view minText, std::string_view maxText,
@@ -17,7 +18,7 @@ void GlobalVariables::Init(const std::vector<std::string>& contentLines) {
     for (const std::string& line : contentLines) {
         const auto cells = table_text::SplitCells(line);
         const std::string key(cells[0]);
-        if (table_text::Trim(key).empty()) continue;
+        if (engine::ascii::Trim(key).empty()) continue;
         const std::string value = cells.size() > 1 ? std::string(cells[1]) : std::string();
         if (!dictionary.emplace(key, value).second)
             engine::Debug::LogWarning("[GlobalVariables] repeated key ignored: " + key);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/format/AsciiText.h"
 #include "game/core/data/tables/TableText.h"
 
 namespace {
@@ -14,9 +15,9 @@ constexpr std::array<std::string_view, 7> kStatisticNames{"acceleration", "maxSp
 
 template <std::size_t N>
 int IndexOfName(const std::array<std::string_view, N>& names, std::string_view text) {
-    const std::string_view trimmed = table_text::Trim(text);
+    const std::string_view trimmed = engine::ascii::Trim(text);
     for (std::size_t i = 0; i < N; ++i)
-        if (table_text::EqualsIgnoreCase(names[i], trimmed)) return static_cast<int>(i);
+        if (engine::ascii::EqualsIgnoreCase(names[i], trimmed)) return static_cast<int>(i);
     return 0;
 }
 

@@ -9,9 +9,6 @@
 // Numbers are read locale-independently, with a point.
 namespace table_text {
 
-std::string_view Trim(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 // The rows of a sheet: lines split at "\n" (a trailing "\r" dropped); blank lines, such
 // as the one after a final line break, are left out.
 std::vector<std::string> SplitLines(std::string_view text);
