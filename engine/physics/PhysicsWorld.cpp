@@ -139,7 +139,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 namespace {
 
-Vector3 MaskFrozen(const Rigidbody& rb, Vector3 w) {
+// Runs twice per body per step; `inline` keeps it inside both callers.
+inline Vector3 MaskFrozen(const Rigidbody& rb, Vector3 w) {
     int c = rb.constraints();
     if ((c & FreezeRotation) == 0) return w;
     Quaternion q = rb.rotation();
