@@ -60,6 +60,7 @@ public:
 private:
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
     friend class Rigidbody;
+    friend class WheelSolver;  // the wheel rays see the layers the wheel's layer collides with
     void Resolve();
     void RebuildBody(Rigidbody& body);
     void SyncTransforms();

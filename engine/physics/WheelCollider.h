@@ -89,7 +89,7 @@ public:
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
 
 private:
-    friend class PhysicsWorld;
+    friend class WheelSolver;  // writes what the wheel reports each step
     std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, Vector3& centre) const override;
     bool isWheel() const override { return true; }
     bool Refuse(float value, const char* what) const;
