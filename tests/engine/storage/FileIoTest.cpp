@@ -1,13 +1,8 @@
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileIo.h"
@@ -19,15 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Files;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using storage_test::MakeFifo;
+using storage_test::MakeFolder;
+using storage_test::MakeSocket;
+using storage_test::Put;
+using storage_test::Slurp;
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -43,18 +34,6 @@ struct NotAFile {
     void (*make)(const fs::path&);
 };
 
-void MakeFifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << std::strerror(errno); }
-void MakeFolder(const fs::path& p) { fs::create_directory(p); }
-void MakeSocket(const fs::path& p) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(p.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, p.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
-    ::close(fd);  // the socket file stays
-}
 void MakeLinkToFifo(const fs::path& p) {
     MakeFifo(p.parent_path() / "pipe");
     fs::create_symlink("pipe", p);

@@ -1,17 +1,56 @@
 #pragma once
 
-// Helpers for the storage tests: turning a hang into a failure, child processes that start
-// together, and acting as an ordinary user when the tests run as root.
+// Helpers for the storage tests: whole files, things that are not regular files, turning a
+// hang into a failure, child processes that start together, and acting as an ordinary user
+// when the tests run as root.
 
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace storage_test {
+
+inline std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void Put(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline void MakeFifo(const std::filesystem::path& p) {
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << std::strerror(errno);
+}
+
+// A folder, with something in it.
+inline void MakeFolder(const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }
+
+// A socket file bound at `p` (left behind once the socket is closed).
+inline void MakeSocket(const std::filesystem::path& p) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(p.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, p.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
 
 // Ends the whole test program (a failure) if the scope is not left in `seconds`: a test of
 // "never waits forever" must not wait forever when it fails.
