@@ -102,12 +102,12 @@ private:
     int waits_ = 0;
 };
 
-// The program may neither read nor write the store (its folder it may change).
+// The program may not write the store, or not even read it (mode 0); its folder it may change.
 class NoPermission : public Trouble {
 public:
-    explicit NoPermission(const fs::path& file) : file_(file) {
+    NoPermission(const fs::path& file, mode_t mode) : file_(file) {
         ::chmod(file_.parent_path().c_str(), 0777);
-        ::chmod(file_.c_str(), 0);
+        ::chmod(file_.c_str(), mode);
         user_ = std::make_unique<storage_test::AsOrdinaryUser>();
     }
     ~NoPermission() override { NoPermission::End(); }
@@ -226,9 +226,14 @@ INSTANTIATE_TEST_SUITE_P(Troubles, PreferencesTroubleTest,
                                               true, true, false, nullptr},
                                          Case{"NoPermission",
                                               [](const fs::path& file) -> std::unique_ptr<Trouble> {
-                                                  return std::make_unique<NoPermission>(file);
+                                                  return std::make_unique<NoPermission>(file, 0);
                                               },
                                               false, false, false, "left as it is"},
+                                         Case{"ReadOnly",
+                                              [](const fs::path& file) -> std::unique_ptr<Trouble> {
+                                                  return std::make_unique<NoPermission>(file, 0444);
+                                              },
+                                              true, false, false, "cannot be written"},
                                          Case{"DamagedPages",
                                               [](const fs::path& file) -> std::unique_ptr<Trouble> {
                                                   return std::make_unique<Replaced>(file,
