@@ -1,13 +1,6 @@
 #include "engine/storage/Files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,30 +25,14 @@ bool Within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-template <class Out>
-std::optional<Out> ReadFile(const fs::path& path, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Out out(static_cast<std::size_t>(size), 0);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(in.gcount()) != size) return std::nullopt;
-    return out;
+// The whole file through the engine's bounded read; failures other than a missing file are
+// logged with the name the caller used.
+std::optional<std::string> ReadLogged(const fs::path& path, std::string_view relative, std::size_t maxBytes) {
+    std::string error;
+    auto bytes = ReadFileBounded(path, maxBytes, &error);
+    if (!bytes && !error.empty())
+        Debug::LogError("Files: read of \"" + std::string(relative) + "\" failed: " + error);
+    return bytes;
 }
 
 bool IsRoot(const fs::path& p, const fs::path& root) {
@@ -64,43 +41,6 @@ bool IsRoot(const fs::path& p, const fs::path& root) {
 }
 
 }  // namespace
-
-bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* error) {
-    static std::atomic<unsigned> counter{0};
-    auto fail = [&](const char* step) {
-        if (error) *error = std::string(step) + ": " + std::strerror(errno);
-        return false;
-    };
-    fs::path folder = path.parent_path();
-    fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("create");
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("write");
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return fail("close");
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("rename");
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
 
 std::optional<fs::path> FileStore::Resolve(std::string_view relative) const {
     if (root_.empty()) return std::nullopt;
@@ -137,7 +77,7 @@ std::optional<std::string> FileStore::ReadText(std::string_view relative, std::s
         Refuse("read", relative);
         return std::nullopt;
     }
-    return ReadFile<std::string>(*p, maxBytes);
+    return ReadLogged(*p, relative, maxBytes);
 }
 
 std::optional<std::vector<std::uint8_t>> FileStore::ReadBytes(std::string_view relative, std::size_t maxBytes) const {
@@ -146,7 +86,9 @@ std::optional<std::vector<std::uint8_t>> FileStore::ReadBytes(std::string_view r
         Refuse("read", relative);
         return std::nullopt;
     }
-    return ReadFile<std::vector<std::uint8_t>>(*p, maxBytes);
+    auto bytes = ReadLogged(*p, relative, maxBytes);
+    if (!bytes) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 bool FileStore::WriteText(std::string_view relative, std::string_view content) const {

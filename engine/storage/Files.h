@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/FileIo.h"
+
 namespace engine {
 
 // Files below one root folder, named by relative paths ("content/data.json"). A path that
 // is absolute, climbs out with "..", or leads out through a link is refused: the call
 // fails (logged) and touches nothing. Writes are atomic: a temporary file in the same
 // folder, flushed to disk, then renamed over the target, so a reader or a crash sees the
-// old or the new content, never part of it.
+// old or the new content, never part of it. Only regular files are read: a named pipe,
+// device, socket or folder in a file's place is refused (logged) without waiting on it.
 class FileStore {
 public:
     explicit FileStore(std::filesystem::path root) : root_(std::move(root)) {}
@@ -23,7 +26,8 @@ public:
 
     bool FileExists(std::string_view relative) const;
     bool DirectoryExists(std::string_view relative) const;
-    // None when missing, unreadable, refused or larger than `maxBytes`.
+    // None when missing, unreadable, refused, not a regular file or larger than `maxBytes`
+    // (all but a missing file logged).
     std::optional<std::string> ReadText(std::string_view relative, std::size_t maxBytes = 64u << 20) const;
     std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view relative,
                                                        std::size_t maxBytes = 64u << 20) const;
@@ -65,8 +69,5 @@ public:
     static bool Delete(std::string_view relative) { return Persistent().Delete(relative); }
     static bool DeleteDirectory(std::string_view relative) { return Persistent().DeleteDirectory(relative); }
 };
-
-// Writes `content` to `path` atomically (temporary file, fsync, rename, fsync of the folder).
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
 
 }  // namespace engine

@@ -24,6 +24,7 @@ struct Store {
     Subscription onPause;
     Subscription onQuit;
     bool reportedNoFile = false;
+    std::string reportedProblem;  // the last trouble logged for a store that could not be used
 };
 
 std::unique_ptr<Store>& Current() {
@@ -39,6 +40,37 @@ std::filesystem::path FileFor(Engine* engine) {
     return engine->application().persistentDataPath / kFileName;
 }
 
+// Says what an open found, once per distinct trouble.
+void Report(Store& s, const PreferencesDatabase::OpenResult& opened) {
+    if (!opened.keptAside.empty())
+        Debug::LogError("Preferences: " + s.file.string() + " could not be read (" + opened.problem +
+                        "); kept it as " + opened.keptAside.filename().string() + " and started empty");
+    if (opened.database) {
+        if (opened.keptAside.empty() && !opened.problem.empty())
+            Debug::LogError("Preferences: " + s.file.string() + ": " + opened.problem);
+        return;
+    }
+    if (opened.problem == s.reportedProblem) return;
+    s.reportedProblem = opened.problem;
+    Debug::LogError(
+        "Preferences: " + s.file.string() + " cannot be used now (" + opened.problem +
+        "); it is left as it is, preferences are kept in memory" +
+        (opened.entriesRead ? " (the stored ones were read)" : " (the stored ones could not be read)") +
+        " and the next save tries again");
+}
+
+// Takes the store's file as it is now: what it holds, under the changes not yet saved.
+void Adopt(Store& s, PreferencesDatabase::OpenResult opened) {
+    s.database = std::move(opened.database);
+    s.reportedProblem.clear();
+    PreferenceEntries merged;
+    if (!s.clearAll) merged = std::move(opened.entries);
+    for (const auto& key : s.deleted)
+        if (auto it = merged.find(key); it != merged.end()) merged.erase(it);
+    for (const auto& key : s.written) merged.insert_or_assign(key, s.entries.find(key)->second);
+    s.entries = std::move(merged);
+}
+
 Store& S() {
     auto& store = Current();
     if (store) return *store;
@@ -47,13 +79,7 @@ Store& S() {
     store->file = FileFor(engine);
     if (!store->file.empty()) {
         auto opened = PreferencesDatabase::Open(store->file);
-        if (!opened.keptAside.empty()) {
-            Debug::LogError("Preferences: " + store->file.string() + " could not be read (" + opened.problem +
-                            "); kept it as " + opened.keptAside.filename().string() + " and started empty");
-        } else if (!opened.problem.empty()) {
-            Debug::LogError("Preferences: " + store->file.string() + ": " + opened.problem +
-                            "; preferences are kept in memory only");
-        }
+        Report(*store, opened);
         store->entries = std::move(opened.entries);
         store->database = std::move(opened.database);
     }
@@ -132,6 +158,14 @@ bool Preferences::hasUnsavedChanges() {
 
 bool Preferences::Save() {
     Store& s = S();
+    if (!s.database && !s.file.empty()) {
+        // The file could not be used at start (full disk, no permission, locked): try again,
+        // also with nothing to save, so that the stored values come back.
+        auto opened = PreferencesDatabase::Open(s.file);
+        Report(s, opened);
+        if (!opened.database) return !hasUnsavedChanges();
+        Adopt(s, std::move(opened));
+    }
     if (!hasUnsavedChanges()) return true;
     if (!s.database) {
         if (!s.reportedNoFile) {

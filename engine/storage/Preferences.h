@@ -19,8 +19,12 @@ namespace engine {
 //     int session = engine::Preferences::GetInt("Session", 1);   // 1 when missing
 //
 // A read of a key stored as another type gives the default. Floats are 32-bit. Keys are
-// opaque texts (any text is safe). A store file that cannot be read at start is renamed
-// aside as "preferences.db.corrupt-N", logged, and the store starts empty. Main thread only.
+// opaque texts (any text is safe). A store file that is not a database or is damaged is
+// renamed aside as "preferences.db.corrupt-N", logged, and the store starts empty. A store
+// that cannot be used for another reason (a full disk, no permission, locked by another
+// program for longer than a few seconds) is left as it is and logged; the values that could
+// be read are kept in memory with the changes, and the next Save() tries the file again.
+// Main thread only.
 class Preferences {
 public:
     static void SetInt(std::string_view key, int value);
