@@ -6,7 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
-#include "game/core/data/content/CacheFile.h"
+#include "engine/storage/FileIo.h"
 #include "game/core/data/content/TableResources.h"
 #include "game/core/data/tables/GlobalVariables.h"
 #include "game/core/data/tables/IapData.h"
@@ -61,9 +61,10 @@ void Content::LoadLocal() {
     InitPath();
     std::error_code ec;
     if (!std::filesystem::exists(filePath, ec)) return;
-    auto bytes = cache_file::Read(filePath, kMaxDocumentBytes);
+    std::string why;
+    auto bytes = engine::ReadFileBounded(filePath, kMaxDocumentBytes, &why);
     if (!bytes) {
-        Log("the cache file cannot be read; it counts as no cache");
+        Log("the cache file cannot be read (" + why + "); it counts as no cache");
         return;
     }
     std::string error;
@@ -85,7 +86,7 @@ bool Content::SaveLocal() {
         return false;
     }
     std::string error;
-    if (!cache_file::WriteAtomic(filePath, engine::JsonUtility::ToJson(*data, true), &error)) {
+    if (!engine::WriteFileAtomically(filePath, engine::JsonUtility::ToJson(*data, true), &error)) {
         Log("the cache was not written: " + error);
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/data/content/Content.h"
+#include "tests/engine/storage/StorageTestSupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -155,6 +156,27 @@ TEST_F(ContentTest, UnreadableCacheCountsAsNoCache) {
     }
 }
 
+TEST_F(ContentTest, ACacheThatIsNoRegularFileIsNoCacheAndNeverBlocks) {
+    for (const char* kind : {"named pipe", "folder"}) {
+        SCOPED_TRACE(kind);
+        Restart();
+        fs::remove_all(CacheFile());
+        fs::create_directories(CacheFile().parent_path());
+        if (std::string(kind) == "named pipe") {
+            storage_test::MakeFifo(CacheFile());
+        } else {
+            storage_test::MakeFolder(CacheFile());
+        }
+        engine::LogCapture log;
+        {
+            storage_test::Watchdog watchdog(20);  // an open that blocks ends the run
+            Content::LoadLocal();
+        }
+        EXPECT_EQ(Content::data, nullptr);
+        EXPECT_TRUE(log.Contains("it counts as no cache"));
+    }
+}
+
 TEST_F(ContentTest, BadCacheOrDownloadNeverReplacesHeldContent) {
     Content::InitDownloadableContent(kDocument);
     const auto held = Content::data;
@@ -186,13 +208,22 @@ TEST_F(ContentTest, AReplyWithoutSectionsIsInstalledButNotValid) {
 TEST_F(ContentTest, AFailedWriteLeavesThePreviousCache) {
     Content::InitDownloadableContent(kDocument);
     const std::string bytes = ReadCache();
-    // A folder where the temporary file would go: the write fails before the rename.
-    fs::create_directories(CacheFile().string() + ".tmp");
+    // A cache folder the game may not write into: the temporary file cannot be made.
+    const fs::path folder = CacheFile().parent_path();
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     engine::LogCapture log;
-    Content::InitDownloadableContent(R"({"version": 8})");
+    {
+        storage_test::AsOrdinaryUser ordinary;
+        ASSERT_TRUE(ordinary.active());
+        Content::InitDownloadableContent(R"({"version": 8})");
+    }
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(Content::LocalVersion(), 8);  // installed in memory
     EXPECT_EQ(ReadCache(), bytes);          // the file is the previous one, whole
     EXPECT_TRUE(log.Contains("not written"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), "data.json") << "a temporary file was left behind";
 }
 
 TEST_F(ContentTest, RemoveLocalDeletesTheFile) {
