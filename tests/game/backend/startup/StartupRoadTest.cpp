@@ -67,7 +67,9 @@ TEST_F(StartupRoadTest, AFreshGuestChoosesGuestInThePopupAndReachesTheMainMenu) 
     auto sets = backend_->CallsTo("OnSetPlayerName");
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].payload, name);
-    EXPECT_EQ(SessionInfo::Session(), 1) << "the fixture profile has its first tutorial done";
+    // The counter reads 1 before any start is counted; the fixture profile has its first
+    // tutorial done, so this start is kept.
+    EXPECT_EQ(SessionInfo::Session(), 2);
 }
 
 TEST_F(StartupRoadTest, AStoredGuestSignsInAtOnceAndKeepsTheName) {
