@@ -135,9 +135,7 @@ void Loader::TryToLogIn() {
         }
         return;
     }
-    // The automatic login owns the callbacks now; a popup's earlier success action
-    // must not run for it.
-    OnLoginSuccess = [] {};
+    // A failure of the automatic login is retried; the success action stays as it was.
     OnLoginFail = [this] { LoginOnStartFailedRetry(); };
     Progress().Raise(std::string("signing in with the stored login type ") + LoginTypeName(stored));
     FbLoader::PlayerLogin(

@@ -103,6 +103,17 @@ TEST_F(StartupRoadTest, AGuestRunThenASecondRunOnTheSameDeviceSignsInAsTheSameUs
     EXPECT_FALSE(Said("login popup shown"));
 }
 
+TEST_F(StartupRoadTest, TheAutomaticLoginKeepsTheSuccessActionAndSetsOnlyTheFailureAction) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    int succeeded = 0;
+    Loader::OnLoginSuccess = [&] { ++succeeded; };
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Said("signing in with the stored login type Guest"); }));
+    ASSERT_TRUE(Loader::OnLoginSuccess);
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(succeeded, 1) << "the success action runs first, as for a popup login";
+}
+
 // A stored provider that keeps refusing: every 5 s of real time a new attempt, each
 // after the previous failure, also while the game's time stands still.
 class RefusingProviderTest : public StartupRoadTest, public testing::WithParamInterface<float> {};
