@@ -103,6 +103,31 @@ TEST_F(StartupRoadTest, AGuestRunThenASecondRunOnTheSameDeviceSignsInAsTheSameUs
     EXPECT_FALSE(Said("login popup shown"));
 }
 
+TEST_F(StartupRoadTest, TheFirstSceneAfterSignInIsAnnouncedOnceByName) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    std::vector<std::string> announced;
+    auto sub =
+        Loader::FirstSceneLoaded().Subscribe([&](const std::string& scene) { announced.push_back(scene); });
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Said("backend ready"); }));
+    EXPECT_FALSE(Loader::firstSceneLoaded()) << "the boot scene is not the first scene";
+    EXPECT_TRUE(announced.empty());
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    Step();
+    EXPECT_TRUE(Loader::firstSceneLoaded());
+    EXPECT_EQ(announced, std::vector<std::string>{"MainMenu"});
+
+    // Later loads, of the same scene too, are no first scene.
+    Loader::LoadLevel("MainMenu", nullptr, engine::LoadSceneMode::Single, true, 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return TimesOf("scene loaded: MainMenu").size() == 2; }, 60));
+    EXPECT_EQ(announced.size(), 1u);
+    EXPECT_TRUE(Loader::firstSceneLoaded());
+
+    Restart();
+    Prepare();
+    EXPECT_FALSE(Loader::firstSceneLoaded()) << "a new run starts without it";
+}
+
 TEST_F(StartupRoadTest, TheAutomaticLoginKeepsTheSuccessActionAndSetsOnlyTheFailureAction) {
     Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
     int succeeded = 0;
