@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Executor.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
@@ -148,27 +149,28 @@ void FbAuth::SignInToFirebase(ProfileCallback OnSuccess, FailCallback OnFail, Lo
             if (OnFail) OnFail(kFaulted);
             return;
         }
+        // A backend step that fails after the credential sign-in must not leave the
+        // provider's user current: the user signed in before (for a guest, the guest's
+        // own) is made current again before the failure is reported, so that a sign-in
+        // back into the previous account finds its progress rather than a new, empty user.
+        FailCallback restoreThenFail = [previous, OnFail](const std::string& text) {
+            if (!previous || Auth().CurrentUser() == previous) {
+                if (OnFail) OnFail(text);
+                return;
+            }
+            OnMainThreadWhenDone(
+                Auth().UpdateCurrentUserAsync(*previous), [OnFail, text](const auto& restore) {
+                    if (!restore.IsCompletedSuccessfully())
+                        engine::Debug::LogError("[FbAuth] the previous user could not be made current again");
+                    if (OnFail) OnFail(text);
+                });
+        };
         switch (signInReason) {
-            case SignInReason::SecureAccount: {
-                // A securing that the backend refuses must not leave the guest signed in
-                // as the provider's new, empty user: the guest's own user is made current
-                // again before the failure is reported, so signing in as a guest
-                // afterwards finds the guest's progress.
-                FailCallback restoreThenFail = [previous, OnFail](const std::string& text) {
-                    if (!previous || !previous->isAnonymous) {
-                        if (OnFail) OnFail(text);
-                        return;
-                    }
-                    OnMainThreadWhenDone(Auth().UpdateCurrentUserAsync(*previous),
-                                         [OnFail, text](const auto&) {
-                                             if (OnFail) OnFail(text);
-                                         });
-                };
+            case SignInReason::SecureAccount:
                 FbFunctions::SecureAccount(previousId, OnSuccess, restoreThenFail);
                 break;
-            }
             case SignInReason::LogIn:
-                FbFunctions::PlayerLogin(OnSuccess, OnFail);
+                FbFunctions::PlayerLogin(OnSuccess, restoreThenFail);
                 break;
             case SignInReason::RecoverAccount:
                 // There is no backend call for this reason; failing clearly keeps a

@@ -43,16 +43,15 @@ void FbLoader::OnInitialized() {
 }
 
 void FbLoader::OnDownloadContentSuccess(const std::string& contentJson) {
-    if (!contentJson.empty()) {
-        // A reply that is no content document fails this load, which start-up retries;
-        // the cached content stays in force meanwhile.
-        std::string error;
-        if (!Content::Parse(contentJson, &error)) {
-            OnFail("content reply refused: " + error);
-            return;
-        }
+    std::string error;
+    // A reply that is no content document changes nothing. With valid content cached the
+    // game goes on with it (the refusal is logged); without, this load fails and start-up
+    // tries again.
+    if (Content::InitDownloadableContent(contentJson, &error) == ContentDownload::Refused &&
+        !Content::IsContentValid()) {
+        OnFail("content reply refused: " + error);
+        return;
     }
-    Content::InitDownloadableContent(contentJson);
     if (OnLoaded) OnLoaded();
 }
 

@@ -35,6 +35,11 @@ engine::Event<const std::string&>& ProgressEvent() {
     static engine::Event<const std::string&> event;
     return event;
 }
+engine::Event<const std::string&>& FirstSceneLoadedEvent() {
+    static engine::Event<const std::string&> event;
+    return event;
+}
+bool firstSceneLoadedFlag = false;
 
 [[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
     Loader::async.reset();
@@ -43,6 +48,8 @@ engine::Event<const std::string&>& ProgressEvent() {
     Loader::OnLoginSuccess = [] {};
     Loader::OnLoginFail = [] {};
     ProgressEvent().Clear();
+    FirstSceneLoadedEvent().Clear();
+    firstSceneLoadedFlag = false;
 });
 
 constexpr float kRetrySeconds = 5.0f;
@@ -51,6 +58,8 @@ constexpr float kRetrySeconds = 5.0f;
 using QEL::Firebase::FbManager;
 
 engine::Event<const std::string&>& Loader::Progress() { return ProgressEvent(); }
+engine::Event<const std::string&>& Loader::FirstSceneLoaded() { return FirstSceneLoadedEvent(); }
+bool Loader::firstSceneLoaded() { return firstSceneLoadedFlag; }
 
 // ---- creation and start
 
@@ -135,9 +144,7 @@ void Loader::TryToLogIn() {
         }
         return;
     }
-    // The automatic login owns the callbacks now; a popup's earlier success action
-    // must not run for it.
-    OnLoginSuccess = [] {};
+    // A failure of the automatic login is retried; the success action stays as it was.
     OnLoginFail = [this] { LoginOnStartFailedRetry(); };
     Progress().Raise(std::string("signing in with the stored login type ") + LoginTypeName(stored));
     FbLoader::PlayerLogin(
@@ -167,6 +174,7 @@ void Loader::OnUserLoginSuccess(const std::shared_ptr<PrefsData>& /*data*/) {
     }
     Progress().Raise("signed in as " + NetworkClient::PlayerName());
     QEL::Firebase::Core::FbFunctions::SetPlayerName(NetworkClient::PlayerName());
+    firstSceneLoadPending_ = true;
     LoadLevel(firstSceneToLoad, nullptr, engine::LoadSceneMode::Single, true, 0.0f);
     SessionInfo::SetSession(SessionInfo::Session() + 1);
 }
@@ -238,6 +246,13 @@ void Loader::OnLevelWasLoaded(engine::Scene scene, engine::LoadSceneMode /*mode*
         StartCoroutine(DelayedClose(closeLoaderDelay));
     }
     if (scene.name() != kBootScene) Progress().Raise("scene loaded: " + scene.name());
+    if (firstSceneLoadPending_ && scene.name() == firstSceneToLoad) {
+        firstSceneLoadPending_ = false;
+        if (!firstSceneLoadedFlag) {
+            firstSceneLoadedFlag = true;
+            FirstSceneLoaded().Raise(scene.name());
+        }
+    }
     // Kept after it ran: it runs again for every later scene until replaced.
     if (OnSceneLoaded) {
         auto action = OnSceneLoaded;

@@ -79,6 +79,10 @@ public:
 
     // What the runner and tests watch: a step of the start-up a player would notice.
     static engine::Event<const std::string&>& Progress();
+    // Raised once a run, with the scene's name, when the scene loaded after sign-in
+    // (firstSceneToLoad) has loaded; firstSceneLoaded() tells it afterwards.
+    static engine::Event<const std::string&>& FirstSceneLoaded();
+    static bool firstSceneLoaded();
 
 private:
     engine::Routine LoadRoutine();
@@ -91,4 +95,6 @@ private:
     void ShowCanvas();
 
     engine::Subscription sceneLoadedSubscription_;
+    // The first scene's load has been started after sign-in and has not loaded yet.
+    bool firstSceneLoadPending_ = false;
 };

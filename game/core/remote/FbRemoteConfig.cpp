@@ -93,26 +93,28 @@ std::string Check(const LootboxOpenTime& t) {
     return {};
 }
 
-// Reads `text` the way the records are read (missing keys leave defaults), after a
-// strict look at it: text that is not a JSON object, a value of the wrong type or out
-// of range is refused with the reason.
+// Reads `text` with the field-name utility: a missing key, a null or a value of the wrong
+// type leaves only that field at its default and the rest of the section loads. Text that
+// is empty or not a JSON object, and values that fail the checks above, are refused with
+// the reason.
 template <class R>
-std::optional<R> ReadStrict(const std::string& text, std::string& reason) {
+std::optional<R> ReadSection(const std::string& key, const std::string& text, std::string& reason) {
     if (text.empty()) {
         reason = "the value is empty";
         return std::nullopt;
     }
-    auto strict = engine::JsonMapper::Deserialize<R>(text);
-    if (!strict) {
-        reason = strict.error();
-        return std::nullopt;
-    }
-    reason = Check(*strict);
-    if (!reason.empty()) return std::nullopt;
     auto read = engine::JsonUtility::FromJson<R>(text);
     if (!read) {
         reason = read.error();
         return std::nullopt;
+    }
+    reason = Check(*read);
+    if (!reason.empty()) return std::nullopt;
+    // The object mapper stops at the first field it cannot take: said, so that a field left
+    // at its default is found.
+    if (auto strict = engine::JsonMapper::Deserialize<R>(text); !strict) {
+        engine::Debug::LogWarning("FbRemoteConfig: in \"" + key + "\", " + strict.error() +
+                                  "; that value keeps its default");
     }
     return read.take();
 }
@@ -129,7 +131,7 @@ std::string DefaultText(const std::string& key) {
 template <class R>
 R ReadKey(const std::string& key, const std::string& value, std::string& usedText) {
     std::string reason;
-    if (auto record = ReadStrict<R>(value, reason)) {
+    if (auto record = ReadSection<R>(key, value, reason)) {
         usedText = value;
         return std::move(*record);
     }
@@ -137,7 +139,7 @@ R ReadKey(const std::string& key, const std::string& value, std::string& usedTex
     if (fallback != value) {
         engine::Debug::LogWarning("FbRemoteConfig: the value of \"" + key + "\" was refused (" + reason +
                                   "); the shipped default is used");
-        if (auto record = ReadStrict<R>(fallback, reason)) {
+        if (auto record = ReadSection<R>(key, fallback, reason)) {
             usedText = fallback;
             return std::move(*record);
         }

@@ -79,11 +79,12 @@ engine::Routine InternetTime::Request(OnDateDownloadSuccess onSuccess, OnDateDow
     auto request =
         engine::WebRequest::Get("http://" + s.host + ":" + std::to_string(s.port) + "/system/time");
     request.SetMaxResponseBytes(64 * 1024);
-    request.SetTimeout(s.timeoutSeconds);
+    // The transfer gets no time-out of its own: a second clock would race this one and
+    // the failure text would depend on which ran out first.
     request.Send();
     const double started = engine::Time::realtimeSinceStartup();
     while (!request.isDone()) {
-        // A server that never answers ends here, on the game's own clock.
+        // A server that never answers ends here, on the game's own real-time clock.
         if (engine::Time::realtimeSinceStartup() - started >= s.timeoutSeconds) {
             request.Abort();
             fail("Error: Request timeout");

@@ -35,7 +35,7 @@ public:
     struct Settings {
         std::string host;
         int port = 3000;
-        // Seconds of real time a request may take.
+        // Seconds a request may take, on the game's real-time clock (the only time-out).
         double timeoutSeconds = 10.0;
     };
     static void SetSettings(Settings settings);

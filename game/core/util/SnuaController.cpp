@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "game/core/base/ParameterManager.h"
 #include "game/core/remote/FbRemoteConfig.h"
 
 bool SnuaController::isVersionValid = true;
@@ -48,12 +49,26 @@ bool SnuaController::IsAllowedUpdateUrl(const std::string& url) {
 
 void SnuaController::UpdateGameButton() {
     const std::string& url = FbRemoteConfig::snuaConfig.snua.platforms.android.url;
-    if (!IsAllowedUpdateUrl(url)) {
-        engine::Debug::LogWarning(
-            "SnuaController: the update link is not an https or store link; not opened");
+    if (IsAllowedUpdateUrl(url)) {
+        engine::Application::OpenURL(url);
         return;
     }
-    engine::Application::OpenURL(url);
+    // The player is locked behind this popup: a bad remote link must not leave the button
+    // dead, so the build's own store page is opened instead.
+    const auto& parameters = QEL::ProjectPluginParameters::ParameterManager::Instance();
+    if (parameters.Has(kStorePageParameter)) {
+        const std::string& storePage = parameters.Get(kStorePageParameter);
+        if (IsAllowedUpdateUrl(storePage)) {
+            engine::Debug::LogWarning(
+                "SnuaController: the update link is not an https or store link; the build's store page is "
+                "opened instead");
+            engine::Application::OpenURL(storePage);
+            return;
+        }
+    }
+    engine::Debug::LogError(
+        "SnuaController: the update link is not an https or store link and the build names no store page "
+        "that is; not opened");
 }
 
 void SnuaController::Awake() {

@@ -21,8 +21,10 @@ public:
     // or empty list names no version to refuse, so it never locks the game.
     static bool CheckVersion();
 
-    // Opens the remote update link: only https pages and store links are opened.
+    // Opens the remote update link: only https pages and store links are opened. Any
+    // other link opens the store page the build's parameters name (kStorePageParameter).
     void UpdateGameButton();
+    static constexpr const char* kStorePageParameter = "store_page_url";
     static bool IsAllowedUpdateUrl(const std::string& url);
 
     void Awake() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/data/PrefKeys.h"
+
 // Play counters kept in the device preferences. A write is kept only once a profile is
 // installed and its first tutorial is completed; before that it is dropped.
 class SessionInfo {
@@ -19,5 +21,5 @@ public:
     static void SetLostDuels(int value);
 
 private:
-    static void Write(const char* key, int value);
+    static void Write(const PrefKeys::IntKey& key, int value);
 };

@@ -107,16 +107,18 @@ bool Content::IsContentValid() {
            data->championshipData && data->adRewardsData && data->divisionsData;
 }
 
-void Content::InitDownloadableContent(std::string_view json) {
-    if (json.empty()) return;
-    std::string error;
-    auto downloaded = Parse(json, &error);
+ContentDownload Content::InitDownloadableContent(std::string_view json, std::string* error) {
+    if (json.empty()) return ContentDownload::Kept;
+    std::string reason;
+    auto downloaded = Parse(json, &reason);
     if (!downloaded) {
-        Log("the downloaded content is not a content document (" + error + "); the held content stays");
-        return;
+        Log("the downloaded content is not a content document (" + reason + "); the held content stays");
+        if (error) *error = std::move(reason);
+        return ContentDownload::Refused;
     }
     data = std::move(downloaded);
     SaveLocal();
+    return ContentDownload::Installed;
 }
 
 std::shared_ptr<GlobalVariables> Content::globalVariables() {

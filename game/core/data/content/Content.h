@@ -12,6 +12,16 @@ class PartsData;
 class IapData;
 class SpecialPacksData;
 
+// What became of a downloaded content document.
+enum class ContentDownload {
+    // An empty answer: the held content may stay.
+    Kept,
+    // The document is the current content now, and cached.
+    Installed,
+    // Not a content document: nothing changed.
+    Refused,
+};
+
 // The downloaded balance data and its cache on the device, and the built-in tables.
 //
 // The cache is the file "data.json" in the folder "content" under the persistent data
@@ -42,8 +52,9 @@ public:
     // Content is held and has all seven sections (version and gameVersion not tested).
     static bool IsContentValid();
     // Installs a downloaded document and caches it. An empty answer keeps the cache; a
-    // document that does not parse is refused (logged) and changes nothing.
-    static void InitDownloadableContent(std::string_view json);
+    // document that does not parse is refused (logged, the reason also in `error`) and
+    // changes nothing.
+    static ContentDownload InitDownloadableContent(std::string_view json, std::string* error = nullptr);
 
     // The built-in tables, each loaded from its resource on first use and kept.
     static std::shared_ptr<GlobalVariables> globalVariables();

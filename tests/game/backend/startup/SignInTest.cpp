@@ -380,3 +380,69 @@ TEST_F(AccountPopupsTest, RecoveringWithPlayGamesSignsOutOfTheSocialNetwork) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guest recovers or secures the account with play games and the backend step fails
+// after the provider's user has signed in.
+struct FallbackCase {
+    const char* name;
+    bool secure;
+    const char* failingCall;
+    // The provider's user cannot be replaced by the guest's again.
+    bool restoreRefused;
+};
+
+class AccountFallbackTest : public AccountPopupsTest, public testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(AccountFallbackTest, TheGuestsOwnUserComesBackOrNoNewGuestIsMade) {
+    const FallbackCase& c = GetParam();
+    InitBackend();
+    ASSERT_TRUE(SignIn(LoginType::Guest).profile);
+    FbManager::SetUserLoginType(LoginType::Guest);
+    NetworkClientActions::SetPlayerName("Guest11112222");
+    const auto guestUser = *Auth().CurrentUser();
+    PlayGames().SetAuthenticated(true);
+    backend_->On(c.failingCall).Fault().Once();
+    if (c.restoreRefused) Auth().updateCurrentUser().Push(ScriptStep::Refuse());
+    const int guestSignIns = Auth().anonymousSignIn().calls();
+
+    AccountSignInPopup* popup = nullptr;
+    if (c.secure) {
+        auto* p = MakePopup<SecureAccountPopup>();
+        p->Secure(LoginType::Gpg);
+        popup = p;
+    } else {
+        auto* p = MakePopup<RecoverAccountPopup>();
+        p->Recover(LoginType::Gpg);
+        popup = p;
+    }
+    ASSERT_TRUE(StepUntil([&] { return !popup->busy(); }, 120));
+    Step(5);
+
+    EXPECT_EQ(FbManager::UserLoginType(), LoginType::Guest) << "the stored type stays";
+    EXPECT_EQ(NetworkClient::PlayerName(), "Guest11112222");
+    ASSERT_TRUE(popup->failure());
+    EXPECT_NE(popup->failure()->find("task faulted"), std::string::npos) << *popup->failure();
+    if (c.restoreRefused) {
+        EXPECT_EQ(Auth().anonymousSignIn().calls(), guestSignIns)
+            << "no guest sign-in that would make a new guest";
+        ASSERT_TRUE(Auth().CurrentUser());
+        EXPECT_FALSE(Auth().CurrentUser()->isAnonymous);
+        EXPECT_NE(popup->failure()->find(AccountSignInPopup::kPreviousNotRestored), std::string::npos);
+    } else {
+        EXPECT_EQ(Auth().CurrentUser(), guestUser) << "the guest's own user, not a new empty one";
+        EXPECT_EQ(Auth().anonymousSignIn().calls(), guestSignIns + 1) << "signed in again as that guest";
+        EXPECT_EQ(popup->failure()->find(AccountSignInPopup::kPreviousNotRestored), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, AccountFallbackTest,
+    testing::Values(FallbackCase{"RecoveryLoginFails", false, "OnPlayerLoginV3", false},
+                    FallbackCase{"RecoveryLoginFailsAndRestoreRefused", false, "OnPlayerLoginV3", true},
+                    FallbackCase{"SecuringFails", true, "OnSecureAccount", false},
+                    FallbackCase{"SecuringFailsAndRestoreRefused", true, "OnSecureAccount", true}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

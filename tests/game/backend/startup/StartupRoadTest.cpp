@@ -67,7 +67,9 @@ TEST_F(StartupRoadTest, AFreshGuestChoosesGuestInThePopupAndReachesTheMainMenu) 
     auto sets = backend_->CallsTo("OnSetPlayerName");
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].payload, name);
-    EXPECT_EQ(SessionInfo::Session(), 1) << "the fixture profile has its first tutorial done";
+    // The counter reads 1 before any start is counted; the fixture profile has its first
+    // tutorial done, so this start is kept.
+    EXPECT_EQ(SessionInfo::Session(), 2);
 }
 
 TEST_F(StartupRoadTest, AStoredGuestSignsInAtOnceAndKeepsTheName) {
@@ -99,6 +101,42 @@ TEST_F(StartupRoadTest, AGuestRunThenASecondRunOnTheSameDeviceSignsInAsTheSameUs
     EXPECT_EQ(NetworkClient::PlayerName(), name);
     EXPECT_EQ(NetworkClient::ClientID(), clientId);
     EXPECT_FALSE(Said("login popup shown"));
+}
+
+TEST_F(StartupRoadTest, TheFirstSceneAfterSignInIsAnnouncedOnceByName) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    std::vector<std::string> announced;
+    auto sub =
+        Loader::FirstSceneLoaded().Subscribe([&](const std::string& scene) { announced.push_back(scene); });
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Said("backend ready"); }));
+    EXPECT_FALSE(Loader::firstSceneLoaded()) << "the boot scene is not the first scene";
+    EXPECT_TRUE(announced.empty());
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    Step();
+    EXPECT_TRUE(Loader::firstSceneLoaded());
+    EXPECT_EQ(announced, std::vector<std::string>{"MainMenu"});
+
+    // Later loads, of the same scene too, are no first scene.
+    Loader::LoadLevel("MainMenu", nullptr, engine::LoadSceneMode::Single, true, 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return TimesOf("scene loaded: MainMenu").size() == 2; }, 60));
+    EXPECT_EQ(announced.size(), 1u);
+    EXPECT_TRUE(Loader::firstSceneLoaded());
+
+    Restart();
+    Prepare();
+    EXPECT_FALSE(Loader::firstSceneLoaded()) << "a new run starts without it";
+}
+
+TEST_F(StartupRoadTest, TheAutomaticLoginKeepsTheSuccessActionAndSetsOnlyTheFailureAction) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    int succeeded = 0;
+    Loader::OnLoginSuccess = [&] { ++succeeded; };
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Said("signing in with the stored login type Guest"); }));
+    ASSERT_TRUE(Loader::OnLoginSuccess);
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_EQ(succeeded, 1) << "the success action runs first, as for a popup login";
 }
 
 // A stored provider that keeps refusing: every 5 s of real time a new attempt, each

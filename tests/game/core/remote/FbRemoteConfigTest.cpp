@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -158,7 +162,7 @@ TEST_F(FbRemoteConfigTest, ActiveRemoteValuesWinAndFetchedOnesWaitForTheNextStar
 
 TEST_F(FbRemoteConfigTest, OneBadValueCostsOnlyItsOwnKey) {
     Service().SetActiveValues({
-        {"controls_config", R"({"controls_id":"abc"})"},  // text where a number belongs
+        {"controls_config", R"({"controls_id":9})"},  // names no control scheme
         {"lootbox_open_time", "not json at all"},
         {"boosters_config", ""},  // empty
         {"tutorial_config", R"({"tutorial_map":99,"tutorial_active":"yes"})"},
@@ -179,8 +183,11 @@ TEST_F(FbRemoteConfigTest, OneBadValueCostsOnlyItsOwnKey) {
     EXPECT_EQ(FbRemoteConfig::lootboxOpenTimeData,
               Encryption::EncryptStringAES(Shipped("lootbox_open_time")));
     EXPECT_EQ(FbRemoteConfig::boostersConfig->boosters.size(), 3u);
-    EXPECT_EQ(FbRemoteConfig::tutorialConfig.tutorial_map, 0);
+    // A field of the wrong type keeps its default; the section's other fields load.
+    EXPECT_EQ(FbRemoteConfig::tutorialConfig.tutorial_map, 99);
+    EXPECT_FALSE(FbRemoteConfig::tutorialConfig.tutorial_active);
     EXPECT_EQ(FbRemoteConfig::abTestConfig.camera_version, 0);
+    EXPECT_EQ(FbRemoteConfig::abTestConfig.jump_version, 1);
     EXPECT_EQ(FbRemoteConfig::botsConfig.bots_version, 1);
     EXPECT_NE(FbRemoteConfig::RaterConfig.find("apprater_trigger"), std::string::npos);
     // Entries: a pack with no readable trigger keeps its place; only the bad entries go.
@@ -195,6 +202,107 @@ TEST_F(FbRemoteConfigTest, OneBadValueCostsOnlyItsOwnKey) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"controls_config\" was refused"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"lootbox_open_time\" was refused"));
 }
+
+// One remote section at a time: what the game reads from it, and the text that backend
+// calls send back (the remote text when it was read, the shipped default when refused).
+struct SectionCase {
+    const char* name;
+    const char* key;
+    std::string text;
+    // The remote text was read (false: the section fell back to the shipped default).
+    bool read;
+    std::function<void()> expect;
+    // The cipher text kept for this key, if it has one.
+    std::string* cipher = nullptr;
+    const char* resource = nullptr;
+};
+
+class RemoteSectionTest : public FbRemoteConfigTest, public testing::WithParamInterface<SectionCase> {};
+
+TEST_P(RemoteSectionTest, AFieldCostsOnlyItselfAndOnlyUnreadableTextFallsBack) {
+    const SectionCase& c = GetParam();
+    Service().SetActiveValues({{c.key, c.text}, {"league_config", R"({"maps_version":7})"}});
+    engine::LogCapture log;
+    auto routine = Start();
+    ASSERT_TRUE(RunToEnd(routine));
+    c.expect();
+    if (c.cipher) {
+        const std::string sent = c.read ? c.text : Shipped(c.resource);
+        EXPECT_EQ(*c.cipher, Encryption::EncryptStringAES(sent));
+    }
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, std::string("\"") + c.key + "\" was refused"), !c.read);
+    EXPECT_EQ(FbRemoteConfig::leagueConfig.maps_version, 7) << "the other sections load";
+}
+
+std::vector<SectionCase> SectionCases() {
+    using C = FbRemoteConfig;
+    return {
+        {"NullVersionInDailyRewards", "daily_rewards",
+         R"({"daily_rewards_version":null,"daily_rewards_active":true,)"
+         R"("rewards":[{"reward_type":"soft","reward_amount":40}]})",
+         true,
+         [] {
+             EXPECT_EQ(C::dailyRewardsConfig.daily_rewards_version, 0);
+             EXPECT_TRUE(C::dailyRewardsConfig.daily_rewards_active);
+             ASSERT_EQ(C::dailyRewardsConfig.rewards.size(), 1u);
+             EXPECT_EQ(C::dailyRewardsConfig.rewards[0].reward_amount, 40);
+         },
+         &C::dailyRewardsData, "daily_rewards"},
+        {"AdLimitWrittenAsText", "boosters_config",
+         R"({"boosters_active":true,"daily_booster_ad_limit":"5","boosters":[{"name":"nitro","id":2}]})",
+         true,
+         [] {
+             ASSERT_TRUE(C::boostersConfig);
+             EXPECT_EQ(C::boostersConfig->daily_booster_ad_limit, 0);
+             EXPECT_TRUE(C::boostersConfig->boosters_active);
+             ASSERT_EQ(C::boostersConfig->boosters.size(), 1u);
+             EXPECT_EQ(C::boostersConfig->boosters[0].name, "nitro");
+         },
+         &C::boostersConfigData, "boosters_config"},
+        {"NullDateInTheJumpEvent", "event_longest_jump_config_new",
+         R"({"start_date":null,"ad_attempts_amount":4,"ad_watched_required":"2"})", true,
+         [] {
+             EXPECT_EQ(C::longestJumpConfig.start_date, "");
+             EXPECT_EQ(C::longestJumpConfig.ad_attempts_amount, 4);
+             EXPECT_EQ(C::longestJumpConfig.ad_watched_required, 0);
+         },
+         &C::longestJumpData, "event_longest_jump_config"},
+        {"RefreshTimeAsTextInDivisions", "divisions_geo_config",
+         R"({"divisions_enabled":true,"divisions_refresh_time":"60","divisions_start_league":3})", true,
+         [] {
+             EXPECT_TRUE(C::divisionsGeoConfig.divisions_enabled);
+             EXPECT_EQ(C::divisionsGeoConfig.divisions_refresh_time, 0);
+             EXPECT_EQ(C::divisionsGeoConfig.divisions_start_league, 3);
+         },
+         &C::divisionsGeoConfigData, "divisions_geo_config"},
+        {"ControlsIdAsText", "controls_config", R"({"controls_id":"3"})", true,
+         [] { EXPECT_EQ(C::controlsConfig.controls_id, 0); }},
+        {"EmptyText", "daily_rewards", "", false, [] { EXPECT_EQ(C::dailyRewardsConfig.rewards.size(), 7u); },
+         &C::dailyRewardsData, "daily_rewards"},
+        {"ArrayAtTheTop", "daily_rewards", "[1,2]", false,
+         [] { EXPECT_EQ(C::dailyRewardsConfig.rewards.size(), 7u); }, &C::dailyRewardsData, "daily_rewards"},
+        {"NotJson", "boosters_config", "boosters: on", false,
+         [] { EXPECT_EQ(C::boostersConfig->boosters.size(), 3u); }, &C::boostersConfigData,
+         "boosters_config"},
+        {"TextAtTheTop", "divisions_geo_config", R"("divisions")", false,
+         [] { EXPECT_TRUE(C::divisionsGeoConfig.divisions_enabled); }, &C::divisionsGeoConfigData,
+         "divisions_geo_config"},
+        {"ControlsIdBeyondTheSchemes", "controls_config", R"({"controls_id":8})", false,
+         [] { EXPECT_EQ(C::controlsConfig.controls_id, 5); }},
+        {"NegativeControlsId", "controls_config", R"({"controls_id":-1})", false,
+         [] { EXPECT_EQ(C::controlsConfig.controls_id, 5); }},
+        {"NegativeCrateTime", "lootbox_open_time", R"({"time":[30,-1,60]})", false,
+         [] {
+             EXPECT_EQ(C::lootboxOpenTime->time, (std::vector<std::int32_t>{30, 60, 180}));
+         },
+         &C::lootboxOpenTimeData, "lootbox_open_time"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, RemoteSectionTest, testing::ValuesIn(SectionCases()),
+                         [](const testing::TestParamInfo<SectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FbRemoteConfigTest, RefusedOrCanceledServiceTasksStillEndTheStep) {
     Service().SetActiveValues({{"league_config", R"({"maps_version":3})"}});

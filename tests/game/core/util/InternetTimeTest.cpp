@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,7 @@ public:
         server_.Get("/system/time", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             ++requests_;
+            arrived_.notify_all();
             if (hang_) released_.wait(lock, [this] { return !hang_; });
             res.set_content(body_, "application/json");
         });
@@ -48,12 +50,18 @@ public:
         released_.notify_all();
     }
     int port() const { return port_; }
+    // Blocks until `count` requests have reached the handler (false if none comes at all).
+    bool WaitForRequests(int count) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return requests_ >= count; });
+    }
 
 private:
     httplib::Server server_;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable released_;
+    std::condition_variable arrived_;
     std::string body_;
     bool hang_ = false;
     int requests_ = 0;
@@ -155,6 +163,37 @@ TEST_F(InternetTimeTest, AHungServerEndsAtTheTimeOutAndARefusedConnectionReports
     ASSERT_TRUE(refused.failure);
     EXPECT_EQ(refused.failure->rfind("Error: ", 0), 0u);
     EXPECT_GT(refused.failure->size(), std::string("Error: ").size());
+}
+
+// However long the transfer hangs on the wall clock, only the game's real-time clock ends
+// it, always with the same text.
+TEST_F(InternetTimeTest, OneTimeOutOnTheGamesClockWithOneText) {
+    server.Hang();
+    // A time-out far shorter than the frames below take on the wall clock.
+    InternetTime::SetSettings({"127.0.0.1", server.port(), 0.002});
+    clock().SetFrameDelta(0.0);
+    Outcome out;
+    InternetTime::GetTime([&](engine::DateTime) { ++out.calls; },
+                          [&](std::string text) {
+                              ++out.calls;
+                              out.failure = std::move(text);
+                          });
+    ASSERT_TRUE(server.WaitForRequests(1));
+    // The game's clock stands still: the request stays open, frame after frame.
+    Step(2000);
+    EXPECT_FALSE(out.done()) << out.failure.value_or("");
+
+    clock().Advance(0.0015);
+    Step();
+    EXPECT_FALSE(out.done()) << "still inside the time-out";
+    clock().Advance(0.001);
+    Step();
+    ASSERT_TRUE(out.done());
+    EXPECT_EQ(out.failure.value_or(""), "Error: Request timeout");
+    server.Release();
+    clock().SetFrameDelta(1.0 / 60.0);
+    Step(5);
+    EXPECT_EQ(out.calls, 1);
 }
 
 TEST_F(InternetTimeTest, NoConfiguredServiceFailsOnALaterFrame) {

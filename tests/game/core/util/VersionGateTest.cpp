@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/core/util/SnuaController.h"
 #include "game/core/util/VersionChecker.h"
@@ -87,6 +91,7 @@ TEST_F(VersionGateTest, TheGateStaysOpenUntilACheckFailsThenHoldsTheGameEveryFra
 TEST_F(VersionGateTest, OnlyHttpsAndStoreLinksAreOpened) {
     engine::GameObject* popup = nullptr;
     auto& gate = MakeGate(popup);
+    const std::string storePage = "market://details?id=com.kordavin.game";
     const std::pair<std::string, bool> links[] = {
         {"https://play.example.com/store/apps/details?id=com.qel.kordavin", true},
         {"market://details?id=com.qel.kordavin", true},
@@ -104,13 +109,46 @@ TEST_F(VersionGateTest, OnlyHttpsAndStoreLinksAreOpened) {
     for (const auto& [url, allowed] : links) {
         FbRemoteConfig::snuaConfig.snua.platforms.android.url = url;
         gate.UpdateGameButton();
-        if (allowed) ++opened;
-        ASSERT_EQ(engine::Application::openedUrls().size(), opened) << url;
-        if (allowed) {
-            EXPECT_EQ(engine::Application::openedUrls().back(), url);
-        }
+        ++opened;
+        ASSERT_EQ(engine::Application::openedUrls().size(), opened) << url << ": the button is never dead";
+        EXPECT_EQ(engine::Application::openedUrls().back(), allowed ? url : storePage);
     }
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not opened"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the build's store page is opened instead"));
 }
+
+// Builds whose parameters name no usable store page: a bad remote link still opens nothing.
+class VersionGateWithoutStorePageTest : public VersionGateTest,
+                                        public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        VersionGateTest::SetUp();
+        engine::Resources::Mount(resources.path());
+        std::ofstream(resources.path() / "project-plugin-params-current.txt") << "android";
+        std::ofstream(resources.path() / "project-plugin-params-config-android.json") << GetParam();
+    }
+    testing_support::TempDir resources;
+};
+
+TEST_P(VersionGateWithoutStorePageTest, ABadLinkOpensNothing) {
+    engine::GameObject* popup = nullptr;
+    auto& gate = MakeGate(popup);
+    FbRemoteConfig::snuaConfig.snua.platforms.android.url = "http://play.example.com/x";
+    engine::LogCapture log;
+    gate.UpdateGameButton();
+    EXPECT_TRUE(engine::Application::openedUrls().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not opened"));
+}
+
+std::string ParametersName(const testing::TestParamInfo<const char*>& info) {
+    static const char* const names[] = {"NoStorePage", "StorePageNotHttps", "EmptyStorePage"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, VersionGateWithoutStorePageTest,
+    testing::Values(R"({"parameters": {"esrb": "T"}})",
+                    R"({"parameters": {"store_page_url": "http://play.example.com/x?id=1"}})",
+                    R"({"parameters": {"store_page_url": ""}})"),
+    ParametersName);
 
 }  // namespace

@@ -193,6 +193,31 @@ TEST_F(ContentTest, BadCacheOrDownloadNeverReplacesHeldContent) {
     EXPECT_EQ(Content::data, held);
 }
 
+TEST_F(ContentTest, TheDownloadSaysWhatBecameOfIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ContentDownload outcome;
+        bool reason;
+    };
+    const Case cases[] = {
+        {"empty answer", "", ContentDownload::Kept, false},
+        {"whole document", kDocument, ContentDownload::Installed, false},
+        {"cut-off document", "{\"version\": 9, \"rarity\": ", ContentDownload::Refused, true},
+        {"error text", "Internal error", ContentDownload::Refused, true},
+        {"section of the wrong type", R"({"version": 9, "rarity": 5})", ContentDownload::Refused, true},
+    };
+    Content::InitDownloadableContent(kDocument);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(Content::InitDownloadableContent(c.text, &error), c.outcome);
+        EXPECT_EQ(!error.empty(), c.reason) << error;
+        EXPECT_EQ(Content::LocalVersion(), 7);
+        EXPECT_TRUE(Content::IsContentValid()) << "nothing but a whole document replaces the held one";
+    }
+}
+
 TEST_F(ContentTest, AReplyWithoutSectionsIsInstalledButNotValid) {
     Content::InitDownloadableContent(R"({"version": 12})");
     ASSERT_NE(Content::data, nullptr);
