@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -27,11 +28,7 @@ std::filesystem::path DefaultPersistentDataPath() {
 
 template <class F>
 void SafeCall(const char* hook, Behaviour& b, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + hook + " of '" + b.gameObject().name() + "': " + e.what());
-    }
+    CallGuarded([&] { return std::string(hook) + " of '" + b.gameObject().name() + "'"; }, f);
 }
 }  // namespace
 
@@ -411,11 +408,7 @@ void Engine::BuildScene(int sceneHandle, const std::function<void(Scene&)>& reci
     {
         ConstructionScope scope(*this);
         Scene scene(sceneHandle);
-        try {
-            recipe(scene);
-        } catch (const std::exception& e) {
-            Debug::LogError("Exception while building scene '" + scenes_[sceneHandle].name + "': " + e.what());
-        }
+        CallGuarded([&] { return "scene recipe '" + scenes_[sceneHandle].name + "'"; }, [&] { recipe(scene); });
     }
     buildingScene_ = previous;
 }

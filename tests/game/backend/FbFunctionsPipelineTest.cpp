@@ -272,6 +272,28 @@ TEST_F(FbFunctionsPipelineTest, ThrowingReadersAndListenersCostTheCallNothingEls
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "listener broke"));
 }
 
+TEST_F(FbFunctionsPipelineTest, ReadersAndListenersThrowingWhatIsNoStdExceptionCostNothingElseEither) {
+    engine::LogCapture log;
+    CallSteps<int> throwingReader;
+    throwingReader.function = "OnSetCurrentPreset";
+    throwingReader.payload = "1";
+    throwingReader.parse = [](const std::string&) -> ParsedReply<int> { throw 5; };
+    throwingReader.onFail = [&](const std::string& t) { seq.push_back("OnFail " + t); };
+    FbFunctions::Run(std::move(throwingReader));
+
+    CallSteps<int> throwingListener;
+    throwingListener.function = "OnSetCurrentPreset";
+    throwingListener.payload = "1";
+    throwingListener.parse = [](const std::string&) { return ParsedReply<int>::Ok(7); };
+    throwingListener.successEvent = [](const int&) { throw 5; };
+    throwingListener.onSuccess = [&](const int& v) { seq.push_back("callback " + std::to_string(v)); };
+    FbFunctions::Run(std::move(throwingListener));
+    rig->backend->On("OnSetCurrentPreset").Reply("1");
+    Deliver();
+    EXPECT_EQ(seq, (std::vector<std::string>{"OnFail 0", "callback 7"}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown exception in FbFunctions success event"));
+}
+
 TEST_F(FbFunctionsPipelineTest, ACallBeforeInitFailsOnALaterFrameWithoutReachingTheBackend) {
     engine::RunStaticResets();  // unbinds the client
     rig->backend->ClearCalls();
