@@ -60,16 +60,10 @@ Engine::Engine(EngineConfig config, std::shared_ptr<Clock> clock, std::shared_pt
     app_.screenHeight = config_.screenHeight;
     app_.persistentDataPath =
         config_.persistentDataPath.empty() ? DefaultPersistentDataPath() : config_.persistentDataPath;
-    asyncLoadFrames_ = std::max(0, config_.asyncLoadFrames);
 
     dispatcherQueue_ = std::make_shared<MainThreadDispatcher::Queue>();
     MainThreadDispatcher::Install(dispatcherQueue_);
     routines_ = std::make_unique<RoutineScheduler>(*this);
-
-    // The scene the engine starts in, until the first single load replaces it.
-    activeScene_ = NewSceneRecord("", -1);
-    dontDestroyScene_ = -1;
-    scenes_[dontDestroyScene_] = SceneRecord{dontDestroyScene_, "DontDestroyOnLoad", -1, true};
 }
 
 Engine::~Engine() {
@@ -118,7 +112,7 @@ void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system
 // --- objects ---
 
 GameObject& Engine::CreateObject(std::string name, std::unique_ptr<Transform> transform) {
-    int scene = buildingScene_ ? buildingScene_ : activeScene_;
+    int scene = SceneManager::SceneForNewObjects(*this);
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene, std::move(transform)));
     GameObject& ref = *object;
     objects_.emplace(ref.GetInstanceID(), std::move(object));
@@ -149,9 +143,8 @@ std::vector<GameObject*> Engine::ObjectsInSceneOrder() const {
             });
         }
     };
-    for (const auto& [handle, record] : scenes_)
-        if (handle != dontDestroyScene_ && record.loaded) addScene(handle);
-    addScene(dontDestroyScene_);
+    // Reading the scenes may make their bookkeeping (it is made on first use); nothing else changes.
+    for (int handle : SceneManager::SceneOrder(const_cast<Engine&>(*this))) addScene(handle);
     return out;
 }
 
@@ -217,7 +210,7 @@ void DontDestroyOnLoad(GameObject* object) {
     Transform& root = object->transform().root();
     if (&root != &object->transform())
         Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the root of '" + object->name() + "'");
-    root.gameObject().SetSceneRecursive(Engine::Current().dontDestroyOnLoadScene());
+    root.gameObject().SetSceneRecursive(SceneManager::DontDestroyOnLoadScene().handle());
 }
 
 // --- the frame ---
@@ -384,33 +377,6 @@ void Engine::Quit() {
     app_.quitRequested = true;
     applicationQuitting_.Raise();
     ForEachLiveBehaviour([](Behaviour& b) { SafeCall("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); }); });
-}
-
-// --- scenes ---
-
-int Engine::NewSceneRecord(const std::string& name, int buildIndex) {
-    int handle = nextSceneHandle_++;
-    scenes_[handle] = SceneRecord{handle, name, buildIndex, true};
-    return handle;
-}
-
-void Engine::UnloadSceneObjects(int sceneHandle) {
-    std::vector<Handle<GameObject>> roots;
-    for (auto& [id, o] : objects_)
-        if (o->alive() && o->sceneHandle_ == sceneHandle && !o->transform().parent()) roots.emplace_back(o.get());
-    for (auto& h : roots)
-        if (GameObject* o = h.Get()) Lifecycle::DestroyObjectNow(*o);
-}
-
-void Engine::BuildScene(int sceneHandle, const std::function<void(Scene&)>& recipe) {
-    int previous = buildingScene_;
-    buildingScene_ = sceneHandle;
-    {
-        ConstructionScope scope(*this);
-        Scene scene(sceneHandle);
-        CallGuarded([&] { return "scene recipe '" + scenes_[sceneHandle].name + "'"; }, [&] { recipe(scene); });
-    }
-    buildingScene_ = previous;
 }
 
 void Engine::RunSceneLoads() { SceneManager::ProcessPendingLoads(*this); }
