@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -12,19 +11,14 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticReset.h"
+#include "engine/log/ClassLog.h"
 
 namespace engine {
 
 namespace {
 Engine* currentEngine = nullptr;
 
-std::filesystem::path DefaultPersistentDataPath() {
-    if (const char* dir = std::getenv("KORDAVIN_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kordavin";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "kordavin";
-    return std::filesystem::temp_directory_path() / "kordavin";
-}
+std::filesystem::path DefaultPersistentDataPath() { return std::filesystem::temp_directory_path() / "engine-data"; }
 
 template <class F>
 void SafeCall(const char* hook, Behaviour& b, F&& f) {
@@ -37,6 +31,8 @@ Engine::Engine(EngineConfig config, std::shared_ptr<Clock> clock, std::shared_pt
     if (currentEngine) throw std::logic_error("Only one Engine may run at a time");
     currentEngine = this;
     RunStaticResets();
+    Debug::SetInfoEnabled(config_.printInfoLog);
+    ClassLog::Select(config_.classLog);
 
     clock_ = clock ? std::move(clock) : std::make_shared<TestClock>();
     if (utcClock) {

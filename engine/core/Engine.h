@@ -35,7 +35,18 @@ struct EngineConfig {
     // Frames an asynchronous scene load takes before it completes.
     int asyncLoadFrames = 3;
     std::uint32_t randomSeed = 20261227;
+    // Where the program keeps what it writes (preferences, files). Each program passes its own;
+    // without one the engine uses a folder in the system's temporary folder.
     std::filesystem::path persistentDataPath;
+    // The shipped resources' folder. Empty: a content/resources folder found from the working
+    // folder or from the program's folder upwards.
+    std::filesystem::path resourcesRoot;
+    // The classes whose class log prints, comma-separated ("FbFunctions,Content"), or "*" for all.
+    std::string classLog;
+    // Whether the engine log prints its info lines (warnings and errors always print).
+    bool printInfoLog = false;
+    // Sent as the User-Agent of every web request; empty sends none.
+    std::string userAgent;
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string version = "1.0.0";
     int versionCode = 1;
