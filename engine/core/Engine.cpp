@@ -139,7 +139,7 @@ std::vector<GameObject*> Engine::ObjectsInSceneOrder() const {
             });
         }
     };
-    // Reading the scenes may make their bookkeeping (it is made on first use); nothing else changes.
+    // The scene bookkeeping is made on first use, so reading it may make it; nothing else changes.
     for (int handle : SceneManager::SceneOrder(const_cast<Engine&>(*this))) addScene(handle);
     return out;
 }

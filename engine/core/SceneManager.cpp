@@ -30,6 +30,7 @@ SceneManager::Recipe FindRecipe(const std::string& name, int* buildIndex = nullp
     if (buildIndex) *buildIndex = r.buildIndex[name];
     return it->second;
 }
+
 // The scenes of one engine: made on the engine's first scene question, kept as long as it runs.
 class SceneBook final : public EngineSystem {
 public:
