@@ -122,7 +122,8 @@ std::string SettingText(const char* name) {
 // user's data folder ($XDG_DATA_HOME, else ~/.local/share), else the temporary folder.
 std::filesystem::path DefaultDataFolder() {
     if (const char* dir = Setting("KORDAVIN_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = Setting("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kordavin";
+    if (const char* xdg = Setting("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "kordavin";
     if (const char* home = Setting("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "kordavin";
     return std::filesystem::temp_directory_path() / "kordavin";
@@ -130,7 +131,8 @@ std::filesystem::path DefaultDataFolder() {
 
 engine::EngineConfig Configuration(const Options& options) {
     engine::EngineConfig config;
-    config.persistentDataPath = options.dataPath.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataPath);
+    config.persistentDataPath =
+        options.dataPath.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataPath);
     config.resourcesRoot = SettingText("KORDAVIN_RESOURCES");
     config.classLog = SettingText("KORDAVIN_CLASS_LOG");
     config.printInfoLog = Setting("KORDAVIN_LOG") != nullptr;

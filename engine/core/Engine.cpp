@@ -18,7 +18,9 @@ namespace engine {
 namespace {
 Engine* currentEngine = nullptr;
 
-std::filesystem::path DefaultPersistentDataPath() { return std::filesystem::temp_directory_path() / "engine-data"; }
+std::filesystem::path DefaultPersistentDataPath() {
+    return std::filesystem::temp_directory_path() / "engine-data";
+}
 
 template <class F>
 void SafeCall(const char* hook, Behaviour& b, F&& f) {

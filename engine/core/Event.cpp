@@ -22,7 +22,9 @@ void WaitingGate::Close() {
     std::unique_lock lock(mutex_);
     closed_ = true;
     const auto self = std::this_thread::get_id();
-    left_.wait(lock, [&] { return std::all_of(callers_.begin(), callers_.end(), [&](auto id) { return id == self; }); });
+    left_.wait(lock, [&] {
+        return std::all_of(callers_.begin(), callers_.end(), [&](auto id) { return id == self; });
+    });
 }
 
 }  // namespace engine::detail

@@ -35,8 +35,10 @@ std::string DescribeCall(What&& what) {
 // path that runs every frame; it is only called when `call` throws.
 //
 //     engine::CallGuarded([&] { return "Update of '" + b.gameObject().name() + "'"; }, [&] { b.Update(); });
-template <class What, class F>
-    requires std::invocable<F&> && (std::is_invocable_v<What> || std::is_convertible_v<What, std::string_view>)
+template <class What>
+concept CallDescription = std::is_invocable_v<What> || std::is_convertible_v<What, std::string_view>;
+
+template <CallDescription What, std::invocable F>
 bool CallGuarded(What&& what, F&& call) {
     try {
         std::invoke(call);

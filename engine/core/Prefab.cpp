@@ -16,7 +16,8 @@ GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
     GameObject& root = GameObject::Create(prefab.name + "(Clone)");
     if (!prefab.active) root.SetActive(false);
     if (parent) root.transform().SetParent(parent, false);
-    if (prefab.build) CallGuarded([&] { return "prefab builder '" + prefab.name + "'"; }, [&] { prefab.build(root); });
+    if (prefab.build)
+        CallGuarded([&] { return "prefab builder '" + prefab.name + "'"; }, [&] { prefab.build(root); });
     return root;
 }
 

@@ -93,7 +93,8 @@ void Build(Engine& engine, SceneBook& book, int sceneHandle, const SceneManager:
     {
         Engine::ConstructionScope scope(engine);
         Scene scene(sceneHandle);
-        CallGuarded([&] { return "scene recipe '" + book.records[sceneHandle].name + "'"; }, [&] { recipe(scene); });
+        CallGuarded([&] { return "scene recipe '" + book.records[sceneHandle].name + "'"; },
+                    [&] { recipe(scene); });
     }
     book.building = previous;
 }
@@ -194,7 +195,8 @@ void SceneManager::Perform(Engine& engine, const std::string& name, LoadSceneMod
     bool activeGone = !previousActive.isLoaded();
     if (mode == LoadSceneMode::Single || activeGone) book.active = handle;
     Build(engine, book, handle, recipe);
-    if (book.active != previousActive.handle()) book.activeSceneChanged.Raise(previousActive, Scene(book.active));
+    if (book.active != previousActive.handle())
+        book.activeSceneChanged.Raise(previousActive, Scene(book.active));
     book.sceneLoaded.Raise(Scene(handle), mode);
 }
 

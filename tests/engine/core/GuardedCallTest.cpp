@@ -1,7 +1,5 @@
 // Code the engine calls but does not own (hooks, recipes, builders, queued actions, routines
 // and their wait conditions) may throw anything: the engine logs what it was calling and goes on.
-#include "engine/core/GuardedCall.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Prefab.h"
@@ -83,20 +82,26 @@ struct Site {
 
 const std::vector<Site>& Sites() {
     static const std::vector<Site> sites = {
-        {"DispatcherAction", "a main-thread action", {"next action"},
+        {"DispatcherAction",
+         "a main-thread action",
+         {"next action"},
          [](Thrown thrown, Lines& after) {
              MainThreadDispatcher::Enqueue([thrown] { Throw(thrown); });
              MainThreadDispatcher::Enqueue([&after] { after.push_back("next action"); });
              StepFrame();
          }},
-        {"DelayedCall", "delayed call 'Ring'", {"next call"},
+        {"DelayedCall",
+         "delayed call 'Ring'",
+         {"next call"},
          [](Thrown thrown, Lines& after) {
              auto* caller = GameObject::Create("caller").AddComponent<Caller>();
              caller->Invoke("Ring", 0.0f, [thrown] { Throw(thrown); });
              caller->Invoke("Note", 0.0f, [&after] { after.push_back("next call"); });
              StepFrame();
          }},
-        {"Routine", "a routine of 'caller'", {"next routine", "stopped"},
+        {"Routine",
+         "a routine of 'caller'",
+         {"next routine", "stopped"},
          [](Thrown thrown, Lines& after) {
              auto* caller = GameObject::Create("caller").AddComponent<Caller>();
              auto throwing = caller->StartCoroutine(caller->ThrowsAfterAFrame(thrown));
@@ -104,7 +109,9 @@ const std::vector<Site>& Sites() {
              StepFrame();
              if (!throwing.IsRunning()) after.push_back("stopped");
          }},
-        {"WaitCondition", "wait condition of a routine of 'caller'", {"next routine", "stopped"},
+        {"WaitCondition",
+         "wait condition of a routine of 'caller'",
+         {"next routine", "stopped"},
          [](Thrown thrown, Lines& after) {
              auto* caller = GameObject::Create("caller").AddComponent<Caller>();
              auto waiting = caller->StartCoroutine(caller->WaitsOnACondition(thrown));
@@ -112,7 +119,9 @@ const std::vector<Site>& Sites() {
              StepFrame();
              if (!waiting.IsRunning()) after.push_back("stopped");
          }},
-        {"SceneRecipe", "scene recipe 'GuardedTrack'", {"loaded GuardedTrack", "object kept"},
+        {"SceneRecipe",
+         "scene recipe 'GuardedTrack'",
+         {"loaded GuardedTrack", "object kept"},
          [](Thrown thrown, Lines& after) {
              SceneManager::RegisterScene("GuardedTrack", [thrown](Scene&) {
                  GameObject::Create("built");
@@ -124,19 +133,25 @@ const std::vector<Site>& Sites() {
              StepFrame();
              if (GameObject::Find("built")) after.push_back("object kept");
          }},
-        {"LifecycleHook", "Awake of 'hooked'", {"OnEnable"},
+        {"LifecycleHook",
+         "Awake of 'hooked'",
+         {"OnEnable"},
          [](Thrown thrown, Lines& after) {
              HookThrower::thrown = thrown;
              HookThrower::after = &after;
              GameObject::Create("hooked").AddComponent<HookThrower>();
          }},
-        {"UpdateHook", "Update of 'first'", {"next Update"},
+        {"UpdateHook",
+         "Update of 'first'",
+         {"next Update"},
          [](Thrown thrown, Lines& after) {
              GameObject::Create("first").AddComponent<UpdateThrower>()->thrown = thrown;
              GameObject::Create("second").AddComponent<UpdateNoter>()->after = &after;
              StepFrame();
          }},
-        {"PrefabBuilder", "prefab builder 'Coin'", {"instantiated Coin(Clone)"},
+        {"PrefabBuilder",
+         "prefab builder 'Coin'",
+         {"instantiated Coin(Clone)"},
          [](Thrown thrown, Lines& after) {
              GameObject& root = Instantiate(Prefab{"Coin", [thrown](GameObject&) { Throw(thrown); }});
              after.push_back("instantiated " + root.name());
@@ -161,9 +176,15 @@ TEST_P(GuardedCalls, WhateverIsThrownIsLoggedWithWhatWasCalledAndTheCallerGoesOn
     for (const auto& entry : log.entries())
         if (entry.level == LogLevel::Error) errors.push_back(entry.message);
     switch (thrown) {
-        case Thrown::Nothing: EXPECT_EQ(errors, Lines{}); break;
-        case Thrown::StdException: EXPECT_EQ(errors, Lines{"exception in " + site.what + ": boom"}); break;
-        case Thrown::NonStdValue: EXPECT_EQ(errors, Lines{"unknown exception in " + site.what}); break;
+        case Thrown::Nothing:
+            EXPECT_EQ(errors, Lines{});
+            break;
+        case Thrown::StdException:
+            EXPECT_EQ(errors, Lines{"exception in " + site.what + ": boom"});
+            break;
+        case Thrown::NonStdValue:
+            EXPECT_EQ(errors, Lines{"unknown exception in " + site.what});
+            break;
     }
 }
 

@@ -148,7 +148,8 @@ TEST_F(Lifecycle, SceneLoadBuildsThenNotifiesAndSingleLoadKeepsOnlyPersistentObj
 }
 
 TEST_F(Lifecycle, EachEngineStartsWithItsOwnScenes) {
-    SceneManager::RegisterScene("LifecycleFresh", [](Scene&) { DontDestroyOnLoad(&GameObject::Create("kept")); });
+    SceneManager::RegisterScene("LifecycleFresh",
+                                [](Scene&) { DontDestroyOnLoad(&GameObject::Create("kept")); });
     const Scene starting = SceneManager::GetActiveScene();
     Lines changes;
     auto changed = SceneManager::activeSceneChanged().Subscribe(

@@ -43,9 +43,15 @@ TEST_P(SyncEventThreads, AHandlerNeverRunsOnceItsRemovalHasReturned) {
         // The raiser calls it now and then: remove it while it may well be running.
         while (!ran->load()) std::this_thread::yield();
         switch (GetParam()) {
-            case Removal::Reset: subscription->Reset(); break;
-            case Removal::Destruction: subscription.reset(); break;
-            case Removal::Clear: event.Clear(); break;
+            case Removal::Reset:
+                subscription->Reset();
+                break;
+            case Removal::Destruction:
+                subscription.reset();
+                break;
+            case Removal::Clear:
+                event.Clear();
+                break;
         }
         removed->store(true);
         const int seen = *calls;
@@ -61,9 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Removals, SyncEventThreads,
                          ::testing::Values(Removal::Reset, Removal::Destruction, Removal::Clear),
                          [](const ::testing::TestParamInfo<Removal>& info) {
                              switch (info.param) {
-                                 case Removal::Reset: return std::string("Reset");
-                                 case Removal::Destruction: return std::string("Destruction");
-                                 case Removal::Clear: return std::string("Clear");
+                                 case Removal::Reset:
+                                     return std::string("Reset");
+                                 case Removal::Destruction:
+                                     return std::string("Destruction");
+                                 case Removal::Clear:
+                                     return std::string("Clear");
                              }
                              return std::string("Unknown");
                          });

@@ -266,7 +266,9 @@ void RunCallsWithThrowingReaderAndListener(FbFunctionsPipelineTest& test, void (
     throwingListener.payload = "1";
     throwingListener.parse = [](const std::string&) { return ParsedReply<int>::Ok(7); };
     throwingListener.successEvent = [thrower](const int&) { thrower("listener broke"); };
-    throwingListener.onSuccess = [&test](const int& v) { test.seq.push_back("callback " + std::to_string(v)); };
+    throwingListener.onSuccess = [&test](const int& v) {
+        test.seq.push_back("callback " + std::to_string(v));
+    };
     FbFunctions::Run(std::move(throwingListener));
     test.rig->backend->On("OnSetCurrentPreset").Reply("1");
     test.Deliver();
