@@ -18,7 +18,11 @@ function(kordavin_library name dirs)
     endif()
 endfunction()
 
-# One test program per folder, each test a CTest case carrying the layer's label.
+# One test program per folder, each test a CTest case carrying the layer's label. Test
+# suites whose name ends in "Threads" (EventsAndThreads, SyncEventThreads) cross threads:
+# their label is the layer's with "-threads" ("engine-threads"), which a search for the
+# layer's label still finds, and by which the ThreadSanitizer run picks them out of a
+# layer it does not run whole.
 function(kordavin_test name dir label)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -29,6 +33,12 @@ function(kordavin_test name dir label)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} kordavin_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "-*Threads.*"
         PROPERTIES LABELS ${label}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "*Threads.*"
+        PROPERTIES LABELS ${label}-threads
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

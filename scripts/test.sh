@@ -2,7 +2,8 @@
 # Builds everything with warnings as errors under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test through CTest; then builds again
 # under ThreadSanitizer and runs the tests of the layers that cross threads
-# (the SDK stand-ins and the game's backend calls). KORDAVIN_SKIP_TSAN=1 skips that.
+# (the SDK stand-ins and the game's backend calls) and the engine's threaded tests
+# (label "threads"). KORDAVIN_SKIP_TSAN=1 skips that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,5 +22,5 @@ if [ "${KORDAVIN_SKIP_TSAN:-0}" != 1 ]; then
         -DKORDAVIN_BENCH=OFF >/dev/null
     cmake --build "$tsan" -j "$jobs"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-    ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L 'sdk|game'
+    ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L 'sdk|game|threads'
 fi

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +40,8 @@ void PrintUsage() {
         "                [--press PATH]...\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --scene NAME               the scene to boot (default Loader_Online)\n"
-        "  --data DIR                 the persistent data folder (default: the user's data folder)\n"
+        "  --data DIR                 the persistent data folder (default: $KORDAVIN_DATA_DIR, else the\n"
+        "                             user's data folder)\n"
         "  --backend-fault FUNCTION   the local backend fails every call of FUNCTION\n"
         "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
         "                             a player could; presses are made in the order given\n"
@@ -108,6 +111,35 @@ std::string Number(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
+// The program's own settings from its environment; null when unset.
+const char* Setting(const char* name) { return std::getenv(name); }
+std::string SettingText(const char* name) {
+    const char* value = Setting(name);
+    return value ? value : "";
+}
+
+// Where the game keeps its files when --data does not say: $KORDAVIN_DATA_DIR, else the
+// user's data folder ($XDG_DATA_HOME, else ~/.local/share), else the temporary folder.
+std::filesystem::path DefaultDataFolder() {
+    if (const char* dir = Setting("KORDAVIN_DATA_DIR"); dir && *dir) return dir;
+    if (const char* xdg = Setting("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "kordavin";
+    if (const char* home = Setting("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "kordavin";
+    return std::filesystem::temp_directory_path() / "kordavin";
+}
+
+engine::EngineConfig Configuration(const Options& options) {
+    engine::EngineConfig config;
+    config.persistentDataPath =
+        options.dataPath.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataPath);
+    config.resourcesRoot = SettingText("KORDAVIN_RESOURCES");
+    config.classLog = SettingText("KORDAVIN_CLASS_LOG");
+    config.printInfoLog = Setting("KORDAVIN_LOG") != nullptr;
+    config.userAgent = "Kordavin";
+    return config;
+}
+
 constexpr const char* kGuestButton = "LoginPopup/Panel/GuestButton";
 
 void Say(const std::string& line) {
@@ -127,9 +159,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::EngineConfig config;
-    if (!options.dataPath.empty()) config.persistentDataPath = options.dataPath;
-    engine::Engine game(config);
+    engine::Engine game(Configuration(options));
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the

@@ -1,16 +1,17 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticReset.h"
+#include "engine/log/ClassLog.h"
 
 namespace engine {
 
@@ -18,20 +19,12 @@ namespace {
 Engine* currentEngine = nullptr;
 
 std::filesystem::path DefaultPersistentDataPath() {
-    if (const char* dir = std::getenv("KORDAVIN_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kordavin";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "kordavin";
-    return std::filesystem::temp_directory_path() / "kordavin";
+    return std::filesystem::temp_directory_path() / "engine-data";
 }
 
 template <class F>
 void SafeCall(const char* hook, Behaviour& b, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + hook + " of '" + b.gameObject().name() + "': " + e.what());
-    }
+    CallGuarded([&] { return std::string(hook) + " of '" + b.gameObject().name() + "'"; }, f);
 }
 }  // namespace
 
@@ -40,6 +33,8 @@ Engine::Engine(EngineConfig config, std::shared_ptr<Clock> clock, std::shared_pt
     if (currentEngine) throw std::logic_error("Only one Engine may run at a time");
     currentEngine = this;
     RunStaticResets();
+    Debug::SetInfoEnabled(config_.printInfoLog);
+    ClassLog::Select(config_.classLog);
 
     clock_ = clock ? std::move(clock) : std::make_shared<TestClock>();
     if (utcClock) {
@@ -63,16 +58,10 @@ Engine::Engine(EngineConfig config, std::shared_ptr<Clock> clock, std::shared_pt
     app_.screenHeight = config_.screenHeight;
     app_.persistentDataPath =
         config_.persistentDataPath.empty() ? DefaultPersistentDataPath() : config_.persistentDataPath;
-    asyncLoadFrames_ = std::max(0, config_.asyncLoadFrames);
 
     dispatcherQueue_ = std::make_shared<MainThreadDispatcher::Queue>();
     MainThreadDispatcher::Install(dispatcherQueue_);
     routines_ = std::make_unique<RoutineScheduler>(*this);
-
-    // The scene the engine starts in, until the first single load replaces it.
-    activeScene_ = NewSceneRecord("", -1);
-    dontDestroyScene_ = -1;
-    scenes_[dontDestroyScene_] = SceneRecord{dontDestroyScene_, "DontDestroyOnLoad", -1, true};
 }
 
 Engine::~Engine() {
@@ -121,7 +110,7 @@ void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system
 // --- objects ---
 
 GameObject& Engine::CreateObject(std::string name, std::unique_ptr<Transform> transform) {
-    int scene = buildingScene_ ? buildingScene_ : activeScene_;
+    int scene = SceneManager::SceneForNewObjects(*this);
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene, std::move(transform)));
     GameObject& ref = *object;
     objects_.emplace(ref.GetInstanceID(), std::move(object));
@@ -152,9 +141,8 @@ std::vector<GameObject*> Engine::ObjectsInSceneOrder() const {
             });
         }
     };
-    for (const auto& [handle, record] : scenes_)
-        if (handle != dontDestroyScene_ && record.loaded) addScene(handle);
-    addScene(dontDestroyScene_);
+    // The scene bookkeeping is made on first use, so reading it may make it; nothing else changes.
+    for (int handle : SceneManager::SceneOrder(const_cast<Engine&>(*this))) addScene(handle);
     return out;
 }
 
@@ -220,7 +208,7 @@ void DontDestroyOnLoad(GameObject* object) {
     Transform& root = object->transform().root();
     if (&root != &object->transform())
         Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the root of '" + object->name() + "'");
-    root.gameObject().SetSceneRecursive(Engine::Current().dontDestroyOnLoadScene());
+    root.gameObject().SetSceneRecursive(SceneManager::DontDestroyOnLoadScene().handle());
 }
 
 // --- the frame ---
@@ -387,37 +375,6 @@ void Engine::Quit() {
     app_.quitRequested = true;
     applicationQuitting_.Raise();
     ForEachLiveBehaviour([](Behaviour& b) { SafeCall("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); }); });
-}
-
-// --- scenes ---
-
-int Engine::NewSceneRecord(const std::string& name, int buildIndex) {
-    int handle = nextSceneHandle_++;
-    scenes_[handle] = SceneRecord{handle, name, buildIndex, true};
-    return handle;
-}
-
-void Engine::UnloadSceneObjects(int sceneHandle) {
-    std::vector<Handle<GameObject>> roots;
-    for (auto& [id, o] : objects_)
-        if (o->alive() && o->sceneHandle_ == sceneHandle && !o->transform().parent()) roots.emplace_back(o.get());
-    for (auto& h : roots)
-        if (GameObject* o = h.Get()) Lifecycle::DestroyObjectNow(*o);
-}
-
-void Engine::BuildScene(int sceneHandle, const std::function<void(Scene&)>& recipe) {
-    int previous = buildingScene_;
-    buildingScene_ = sceneHandle;
-    {
-        ConstructionScope scope(*this);
-        Scene scene(sceneHandle);
-        try {
-            recipe(scene);
-        } catch (const std::exception& e) {
-            Debug::LogError("Exception while building scene '" + scenes_[sceneHandle].name + "': " + e.what());
-        }
-    }
-    buildingScene_ = previous;
 }
 
 void Engine::RunSceneLoads() { SceneManager::ProcessPendingLoads(*this); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,7 +15,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -24,7 +22,6 @@ class Behaviour;
 class Component;
 class GameObject;
 class Transform;
-class AsyncOperation;
 class Engine;
 class RoutineScheduler;
 
@@ -38,7 +35,18 @@ struct EngineConfig {
     // Frames an asynchronous scene load takes before it completes.
     int asyncLoadFrames = 3;
     std::uint32_t randomSeed = 20261227;
+    // Where the program keeps what it writes (preferences, files). Each program passes its own;
+    // without one the engine uses a folder in the system's temporary folder.
     std::filesystem::path persistentDataPath;
+    // The shipped resources' folder. Empty: a content/resources folder found from the working
+    // folder or from the program's folder upwards.
+    std::filesystem::path resourcesRoot;
+    // The classes whose class log prints, comma-separated ("FbFunctions,Content"), or "*" for all.
+    std::string classLog;
+    // Whether the engine log prints its info lines (warnings and errors always print).
+    bool printInfoLog = false;
+    // Sent as the User-Agent of every web request; empty sends none.
+    std::string userAgent;
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string version = "1.0.0";
     int versionCode = 1;
@@ -120,7 +128,7 @@ public:
     // One frame:
     //   input -> fixed steps (FixedUpdate, physics, contacts, fixed-step waits)
     //   -> main-thread dispatcher -> Start -> Update -> routines and delayed calls
-    //   -> LateUpdate, animators, cameras -> scene-load completion
+    //   -> LateUpdate, animators, cameras -> scene-load completion (SceneManager)
     //   -> end of frame (end-of-frame waits, deferred destroys, frame count).
     void Step();
     void RunFrames(int frames);
@@ -189,35 +197,6 @@ public:
     void RequestDestroy(Object& object, float delaySeconds);
     void DestroyNow(Object& object);
 
-    // Scene bookkeeping, used by SceneManager.
-    struct SceneRecord {
-        int handle = 0;
-        std::string name;
-        int buildIndex = -1;
-        bool loaded = true;
-    };
-    struct PendingLoad {
-        std::string name;
-        LoadSceneMode mode;
-        std::shared_ptr<AsyncOperation> operation;
-        int framesLeft;
-        int totalFrames;
-    };
-    std::map<int, SceneRecord>& scenes() { return scenes_; }
-    int activeScene() const { return activeScene_; }
-    void SetActiveSceneHandle(int handle) { activeScene_ = handle; }
-    int dontDestroyOnLoadScene() const { return dontDestroyScene_; }
-    int buildingScene() const { return buildingScene_; }
-    int NewSceneRecord(const std::string& name, int buildIndex);
-    std::deque<PendingLoad>& pendingLoads() { return pendingLoads_; }
-    Event<Scene, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
-    Event<Scene>& sceneUnloaded() { return sceneUnloaded_; }
-    Event<Scene, Scene>& activeSceneChanged() { return activeSceneChanged_; }
-    int asyncLoadFrames() const { return asyncLoadFrames_; }
-    void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 0 ? 0 : frames; }
-    void UnloadSceneObjects(int sceneHandle);
-    void BuildScene(int sceneHandle, const std::function<void(Scene&)>& recipe);
-
 private:
     friend class GameObject;
     friend class Behaviour;
@@ -265,17 +244,6 @@ private:
     };
     std::vector<DeferredDestroy> deferredDestroys_;
     std::vector<std::unique_ptr<Object>> graveyard_;
-
-    std::map<int, SceneRecord> scenes_;
-    int nextSceneHandle_ = 1;
-    int activeScene_ = 0;
-    int dontDestroyScene_ = 0;
-    int buildingScene_ = 0;
-    std::deque<PendingLoad> pendingLoads_;
-    int asyncLoadFrames_ = 3;
-    Event<Scene, LoadSceneMode> sceneLoaded_;
-    Event<Scene> sceneUnloaded_;
-    Event<Scene, Scene> activeSceneChanged_;
 
     std::shared_ptr<MainThreadDispatcher::Queue> dispatcherQueue_;
     Event<bool> applicationPaused_;

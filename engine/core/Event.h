@@ -1,9 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,10 +62,39 @@ struct NoLock {
     void unlock() {}
 };
 
+// Whether a handler may still run, for an event of the main thread: removing it only marks it.
+class PlainGate {
+public:
+    bool Enter() { return !closed_; }
+    void Leave() {}
+    void Close() { closed_ = true; }
+
+private:
+    bool closed_ = false;
+};
+
+// The same for an event raised from any thread. Closing waits for the calls in progress on
+// other threads, so once it returns the handler never runs again. A call in progress on the
+// closing thread itself (a handler removing itself, or a handler further up that thread's
+// stack) is not waited for: it could never end.
+class WaitingGate {
+public:
+    bool Enter();
+    void Leave();
+    void Close();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable left_;
+    std::vector<std::thread::id> callers_;
+    bool closed_ = false;
+};
+
 template <class Mutex, class... Args>
 class EventBase {
 public:
     using Handler = std::function<void(Args...)>;
+    using Gate = std::conditional_t<std::is_same_v<Mutex, NoLock>, PlainGate, WaitingGate>;
 
     EventBase() : impl_(std::make_shared<Impl>()) {}
     // Copies of an event share nothing: a copied hub starts empty.
@@ -90,8 +122,12 @@ public:
             snapshot = impl_->entries;
         }
         for (const auto& e : snapshot) {
-            if (e->removed) continue;
             if (e->owned && !(e->owner && e->owner->alive)) continue;
+            if (!e->gate.Enter()) continue;
+            struct Leave {
+                Gate& gate;
+                ~Leave() { gate.Leave(); }
+            } leave{e->gate};
             e->handler(args...);
         }
     }
@@ -107,20 +143,26 @@ public:
         Prune();
         return impl_->entries.size();
     }
-    // Drops every handler (outstanding subscriptions become no-ops).
+    // Drops every handler (outstanding subscriptions become no-ops). On a SyncEvent it returns
+    // once no handler runs any more on another thread.
     void Clear() {
-        std::lock_guard lock(impl_->mutex);
-        for (auto& e : impl_->entries) e->removed = true;
-        impl_->entries.clear();
+        std::vector<std::shared_ptr<Entry>> dropped;
+        {
+            std::lock_guard lock(impl_->mutex);
+            dropped.swap(impl_->entries);
+        }
+        for (auto& e : dropped) e->gate.Close();
     }
 
 private:
     struct Entry {
+        Entry(std::uint64_t id, Handler handler, std::shared_ptr<ObjectControlBlock> owner)
+            : id(id), handler(std::move(handler)), owner(std::move(owner)), owned(this->owner != nullptr) {}
         std::uint64_t id;
         Handler handler;
         std::shared_ptr<ObjectControlBlock> owner;
         bool owned;
-        bool removed = false;
+        Gate gate;
     };
     struct Impl {
         mutable Mutex mutex;
@@ -134,22 +176,26 @@ private:
             std::lock_guard lock(impl_->mutex);
             Prune();
             id = impl_->nextId++;
-            bool owned = owner != nullptr;
-            impl_->entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), std::move(owner), owned}));
+            impl_->entries.push_back(std::make_shared<Entry>(id, std::move(handler), std::move(owner)));
         }
         std::weak_ptr<Impl> weak = impl_;
         return Subscription([weak, id] {
-            if (auto impl = weak.lock()) {
+            auto impl = weak.lock();
+            if (!impl) return;
+            std::shared_ptr<Entry> removed;
+            {
                 std::lock_guard lock(impl->mutex);
                 auto& v = impl->entries;
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     if ((*it)->id == id) {
-                        (*it)->removed = true;
+                        removed = std::move(*it);
                         v.erase(it);
                         break;
                     }
                 }
             }
+            // Outside the event's lock: a handler being waited for may subscribe or raise.
+            if (removed) removed->gate.Close();
         });
     }
     void Prune() const {
@@ -166,7 +212,10 @@ private:
 template <class... Args>
 class Event : public detail::EventBase<detail::NoLock, Args...> {};
 
-// The same, with subscribe, unsubscribe and raise safe from any thread.
+// The same, with subscribe, unsubscribe and raise safe from any thread. A handler never runs
+// once its unsubscribe (Subscription::Reset or its destruction, or Clear) has returned: the
+// unsubscribe waits for the handler's calls in progress on other threads. So never
+// unsubscribe while holding a lock that the handler takes.
 template <class... Args>
 class SyncEvent : public detail::EventBase<std::mutex, Args...> {};
 

@@ -110,7 +110,6 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Lifecycle;
-    friend class SceneManager;
     friend class Component;
     GameObject(std::string name, int sceneHandle, std::unique_ptr<Transform> transform);
 

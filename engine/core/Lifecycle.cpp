@@ -1,12 +1,12 @@
 #include "engine/core/Lifecycle.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -16,11 +16,7 @@ namespace {
 
 template <class F>
 void SafeHook(const char* hook, const Component& c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "': " + e.what());
-    }
+    CallGuarded([&] { return std::string(hook) + " of '" + c.gameObject().name() + "'"; }, f);
 }
 
 void CollectTree(GameObject& root, std::vector<Handle<GameObject>>& out) {

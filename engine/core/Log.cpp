@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 namespace engine {
@@ -17,10 +17,7 @@ LogCapture*& ActiveCapture() {
     return capture;
 }
 
-bool InfoEnabled() {
-    static const bool enabled = std::getenv("KORDAVIN_LOG") != nullptr;
-    return enabled;
-}
+std::atomic<bool> infoEnabled{false};
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -37,9 +34,11 @@ void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
+void Debug::SetInfoEnabled(bool enabled) { infoEnabled.store(enabled, std::memory_order_relaxed); }
+
 void Debug::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(LogMutex());
-    bool print = level != LogLevel::Info || InfoEnabled();
+    bool print = level != LogLevel::Info || infoEnabled.load(std::memory_order_relaxed);
     if (LogCapture* capture = ActiveCapture()) {
         capture->entries_.push_back({level, std::string(message)});
         print = print && capture->echo_;

@@ -14,14 +14,16 @@ struct LogEntry {
     std::string message;
 };
 
-// The engine log. Errors and warnings go to standard error; info lines only when
-// KORDAVIN_LOG is set. A LogCapture records everything for tests.
+// The engine log. Errors and warnings go to standard error; info lines only once switched
+// on (EngineConfig::printInfoLog). A LogCapture records everything for tests.
 class Debug {
 public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // Whether info lines reach standard error; off until switched on.
+    static void SetInfoEnabled(bool enabled);
 };
 
 // Records every engine log line while it lives (the innermost capture wins).

@@ -1,9 +1,6 @@
 #include "engine/core/MainThreadDispatcher.h"
 
-#include <exception>
-#include <string>
-
-#include "engine/core/Log.h"
+#include "engine/core/GuardedCall.h"
 
 namespace engine {
 namespace {
@@ -41,13 +38,7 @@ void MainThreadDispatcher::Drain(Queue& queue) {
         std::lock_guard lock(queue.mutex);
         batch.swap(queue.actions);
     }
-    for (auto& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Exception in a main-thread action: ") + e.what());
-        }
-    }
+    for (auto& action : batch) CallGuarded("a main-thread action", action);
 }
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #include "engine/core/Prefab.h"
 
-#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/GuardedCall.h"
 
 namespace engine {
 
@@ -17,13 +16,8 @@ GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
     GameObject& root = GameObject::Create(prefab.name + "(Clone)");
     if (!prefab.active) root.SetActive(false);
     if (parent) root.transform().SetParent(parent, false);
-    if (prefab.build) {
-        try {
-            prefab.build(root);
-        } catch (const std::exception& e) {
-            Debug::LogError("Exception while building prefab '" + prefab.name + "': " + e.what());
-        }
-    }
+    if (prefab.build)
+        CallGuarded([&] { return "prefab builder '" + prefab.name + "'"; }, [&] { prefab.build(root); });
     return root;
 }
 

@@ -1,12 +1,11 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/GuardedCall.h"
 
 namespace engine {
 
@@ -18,6 +17,14 @@ void SuspendOn(RoutineState& state, WaitKind kind, double seconds, std::function
 
 using detail::RoutineState;
 using detail::WaitKind;
+
+namespace {
+// How a routine is named in the log: by the object it runs on.
+std::string RoutineName(const RoutineState& state) {
+    if (!state.host || !state.hostAlive()) return "a routine";
+    return "a routine of '" + state.host->gameObject().name() + "'";
+}
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : routines_) DestroyFrame(*s);
@@ -137,13 +144,14 @@ void RoutineScheduler::ResumeFrame() {
             case WaitKind::Seconds: return t.time >= s.until;
             case WaitKind::SecondsRealtime: return t.realtimeSinceStartup >= s.until;
             case WaitKind::Predicate: {
-                try {
-                    return !s.predicate || s.predicate();
-                } catch (const std::exception& e) {
-                    Debug::LogError(std::string("Exception in a routine's wait condition: ") + e.what());
+                bool met = false;
+                // A condition that throws can never be met: the routine stops.
+                if (!CallGuarded([&] { return "wait condition of " + RoutineName(s); },
+                                 [&] { met = !s.predicate || s.predicate(); })) {
                     Stop(s);
                     return false;
                 }
+                return met;
             }
             default: return false;
         }
@@ -212,11 +220,7 @@ void RoutineScheduler::RunDueInvokes() {
         } else {
             e->cancelled = true;
         }
-        try {
-            e->call();
-        } catch (const std::exception& ex) {
-            Debug::LogError("Exception in delayed call '" + e->name + "': " + ex.what());
-        }
+        CallGuarded([&] { return "delayed call '" + e->name + "'"; }, e->call);
     }
 }
 
@@ -242,13 +246,8 @@ std::shared_ptr<detail::RoutineState> Routine::Release() {
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in a routine: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Unknown exception in a routine");
-    }
+    // Called while the routine's exception is being handled: the guard logs it by rethrowing.
+    CallGuarded([&] { return RoutineName(*state); }, [] { throw; });
     state->finished = true;
 }
 

@@ -1,10 +1,13 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,6 +30,75 @@ SceneManager::Recipe FindRecipe(const std::string& name, int* buildIndex = nullp
     if (buildIndex) *buildIndex = r.buildIndex[name];
     return it->second;
 }
+
+// The scenes of one engine: made on the engine's first scene question, kept as long as it runs.
+class SceneBook final : public EngineSystem {
+public:
+    struct Record {
+        std::string name;
+        int buildIndex = -1;
+        bool loaded = true;
+    };
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;
+        int framesLeft;
+        int totalFrames;
+    };
+    static constexpr int kKeptScene = -1;
+
+    explicit SceneBook(Engine& engine)
+        : EngineSystem(engine), asyncLoadFrames(std::max(0, engine.config().asyncLoadFrames)) {
+        // The scene the engine starts in, until the first single load replaces it.
+        active = NewRecord("", -1);
+        records[kKeptScene] = Record{"DontDestroyOnLoad", -1, true};
+    }
+
+    int NewRecord(const std::string& name, int buildIndex) {
+        int handle = nextHandle++;
+        records[handle] = Record{name, buildIndex, true};
+        return handle;
+    }
+    const Record* Find(int handle) const {
+        auto it = records.find(handle);
+        return it == records.end() ? nullptr : &it->second;
+    }
+
+    std::map<int, Record> records;
+    int nextHandle = 1;
+    int active = 0;
+    int building = 0;
+    std::deque<PendingLoad> pending;
+    int asyncLoadFrames;
+    Event<Scene, LoadSceneMode> sceneLoaded;
+    Event<Scene> sceneUnloaded;
+    Event<Scene, Scene> activeSceneChanged;
+};
+
+SceneBook& Book(Engine& engine) { return engine.GetSystem<SceneBook>(); }
+SceneBook& Book() { return Book(Engine::Current()); }
+
+void UnloadObjects(Engine& engine, int sceneHandle) {
+    std::vector<Handle<GameObject>> roots;
+    for (GameObject* o : engine.AllObjects())
+        if (o->scene().handle() == sceneHandle && !o->transform().parent()) roots.emplace_back(o);
+    for (auto& h : roots)
+        if (GameObject* o = h.Get()) DestroyImmediate(o);
+}
+
+void Build(Engine& engine, SceneBook& book, int sceneHandle, const SceneManager::Recipe& recipe) {
+    int previous = book.building;
+    book.building = sceneHandle;
+    {
+        Engine::ConstructionScope scope(engine);
+        Scene scene(sceneHandle);
+        CallGuarded([&] { return "scene recipe '" + book.records[sceneHandle].name + "'"; },
+                    [&] { recipe(scene); });
+    }
+    book.building = previous;
+}
+
 bool Refuse(const std::string& name) {
     if (SceneManager::IsRegistered(name)) return false;
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
@@ -57,26 +129,26 @@ std::vector<std::string> SceneManager::RegisteredScenes() {
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (Refuse(name)) return;
-    Engine& e = Engine::Current();
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = name;
-    e.pendingLoads().push_back({name, mode, op, 0, 0});
+    Book().pending.push_back({name, mode, op, 0, 0});
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (Refuse(name)) return nullptr;
-    Engine& e = Engine::Current();
+    SceneBook& book = Book();
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = name;
-    int frames = e.asyncLoadFrames();
-    e.pendingLoads().push_back({name, mode, op, frames, frames});
+    int frames = book.asyncLoadFrames;
+    book.pending.push_back({name, mode, op, frames, frames});
     return op;
 }
 
 void SceneManager::ProcessPendingLoads(Engine& engine) {
-    auto& queue = engine.pendingLoads();
-    if (queue.empty()) return;
-    std::vector<Engine::PendingLoad> ready;
+    auto* book = engine.FindSystem<SceneBook>();
+    if (!book || book->pending.empty()) return;
+    auto& queue = book->pending;
+    std::vector<SceneBook::PendingLoad> ready;
     for (auto it = queue.begin(); it != queue.end();) {
         if (it->framesLeft > 0) {
             --it->framesLeft;
@@ -106,40 +178,56 @@ void SceneManager::Perform(Engine& engine, const std::string& name, LoadSceneMod
         Debug::LogError("Scene '" + name + "' is no longer registered");
         return;
     }
-    auto& scenes = engine.scenes();
+    SceneBook& book = Book(engine);
+    auto& scenes = book.records;
     if (mode == LoadSceneMode::Single) {
         std::vector<int> toUnload;
         for (auto& [handle, record] : scenes)
-            if (handle != engine.dontDestroyOnLoadScene() && record.loaded) toUnload.push_back(handle);
+            if (handle != SceneBook::kKeptScene && record.loaded) toUnload.push_back(handle);
         for (int handle : toUnload) {
-            engine.UnloadSceneObjects(handle);
+            UnloadObjects(engine, handle);
             scenes[handle].loaded = false;
-            engine.sceneUnloaded().Raise(Scene(handle));
+            book.sceneUnloaded.Raise(Scene(handle));
         }
     }
-    int handle = engine.NewSceneRecord(name, buildIndex);
-    Scene previousActive(engine.activeScene());
+    int handle = book.NewRecord(name, buildIndex);
+    Scene previousActive(book.active);
     bool activeGone = !previousActive.isLoaded();
-    if (mode == LoadSceneMode::Single || activeGone) engine.SetActiveSceneHandle(handle);
-    engine.BuildScene(handle, recipe);
-    if (engine.activeScene() != previousActive.handle())
-        engine.activeSceneChanged().Raise(previousActive, Scene(engine.activeScene()));
-    engine.sceneLoaded().Raise(Scene(handle), mode);
+    if (mode == LoadSceneMode::Single || activeGone) book.active = handle;
+    Build(engine, book, handle, recipe);
+    if (book.active != previousActive.handle())
+        book.activeSceneChanged.Raise(previousActive, Scene(book.active));
+    book.sceneLoaded.Raise(Scene(handle), mode);
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(Engine::Current().activeScene()); }
+int SceneManager::SceneForNewObjects(Engine& engine) {
+    SceneBook& book = Book(engine);
+    return book.building ? book.building : book.active;
+}
+
+std::vector<int> SceneManager::SceneOrder(Engine& engine) {
+    std::vector<int> order;
+    for (const auto& [handle, record] : Book(engine).records)
+        if (handle != SceneBook::kKeptScene && record.loaded) order.push_back(handle);
+    order.push_back(SceneBook::kKeptScene);
+    return order;
+}
+
+Scene SceneManager::GetActiveScene() { return Scene(Book().active); }
+
+Scene SceneManager::DontDestroyOnLoadScene() { return Scene(SceneBook::kKeptScene); }
 
 bool SceneManager::SetActiveScene(Scene scene) {
-    Engine& e = Engine::Current();
-    if (!scene.isLoaded() || scene.handle() == e.dontDestroyOnLoadScene()) return false;
-    Scene previous(e.activeScene());
-    e.SetActiveSceneHandle(scene.handle());
-    if (!(previous == scene)) e.activeSceneChanged().Raise(previous, scene);
+    SceneBook& book = Book();
+    if (!scene.isLoaded() || scene.handle() == SceneBook::kKeptScene) return false;
+    Scene previous(book.active);
+    book.active = scene.handle();
+    if (!(previous == scene)) book.activeSceneChanged.Raise(previous, scene);
     return true;
 }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
-    auto& scenes = Engine::Current().scenes();
+    auto& scenes = Book().records;
     for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
         if (it->second.loaded && it->second.name == name) return Scene(it->first);
     return Scene();
@@ -148,37 +236,33 @@ Scene SceneManager::GetSceneByName(const std::string& name) {
 bool SceneManager::IsLoaded(const std::string& name) { return GetSceneByName(name).IsValid(); }
 
 int SceneManager::sceneCount() {
-    Engine& e = Engine::Current();
     int n = 0;
-    for (auto& [handle, record] : e.scenes())
-        if (record.loaded && handle != e.dontDestroyOnLoadScene()) ++n;
+    for (auto& [handle, record] : Book().records)
+        if (record.loaded && handle != SceneBook::kKeptScene) ++n;
     return n;
 }
 
 Scene SceneManager::GetSceneAt(int index) {
-    Engine& e = Engine::Current();
     int n = 0;
-    for (auto& [handle, record] : e.scenes()) {
-        if (!record.loaded || handle == e.dontDestroyOnLoadScene()) continue;
+    for (auto& [handle, record] : Book().records) {
+        if (!record.loaded || handle == SceneBook::kKeptScene) continue;
         if (n++ == index) return Scene(handle);
     }
     return Scene();
 }
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().sceneLoaded(); }
-Event<Scene>& SceneManager::sceneUnloaded() { return Engine::Current().sceneUnloaded(); }
-Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Engine::Current().activeSceneChanged(); }
-void SceneManager::SetAsyncLoadFrames(int frames) { Engine::Current().SetAsyncLoadFrames(frames); }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Book().sceneLoaded; }
+Event<Scene>& SceneManager::sceneUnloaded() { return Book().sceneUnloaded; }
+Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Book().activeSceneChanged; }
+void SceneManager::SetAsyncLoadFrames(int frames) { Book().asyncLoadFrames = std::max(0, frames); }
 
 // --- Scene ---
 
 namespace {
-const Engine::SceneRecord* Record(int handle) {
+const SceneBook::Record* Record(int handle) {
     Engine* e = Engine::TryCurrent();
     if (!e || handle == 0) return nullptr;
-    auto& scenes = e->scenes();
-    auto it = scenes.find(handle);
-    return it == scenes.end() ? nullptr : &it->second;
+    return Book(*e).Find(handle);
 }
 }  // namespace
 

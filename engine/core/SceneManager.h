@@ -50,6 +50,8 @@ public:
                                                           LoadSceneMode mode = LoadSceneMode::Single);
 
     static Scene GetActiveScene();
+    // The scene that objects kept with DontDestroyOnLoad belong to.
+    static Scene DontDestroyOnLoadScene();
     static bool SetActiveScene(Scene scene);
     // The most recently loaded scene of that name, or an invalid scene.
     static Scene GetSceneByName(const std::string& name);
@@ -65,8 +67,12 @@ public:
     // Frames an asynchronous load takes (tests set this).
     static void SetAsyncLoadFrames(int frames);
 
-    // Engine use: complete the loads that are due.
+    // Engine use: complete the loads that are due (the frame's scene-load phase).
     static void ProcessPendingLoads(Engine& engine);
+    // Engine use: the scene a new object belongs to (the one being built, else the active one).
+    static int SceneForNewObjects(Engine& engine);
+    // Engine use: the loaded scenes in load order, the kept-across-loads one last.
+    static std::vector<int> SceneOrder(Engine& engine);
 
 private:
     static void Perform(Engine& engine, const std::string& name, LoadSceneMode mode);

@@ -1,6 +1,5 @@
 #include "engine/log/ClassLog.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -11,11 +10,8 @@ namespace engine {
 
 namespace {
 
-void LoadFromEnvironment(std::set<std::string, std::less<>>& enabled) {
+void Parse(std::string_view list, std::set<std::string, std::less<>>& enabled) {
     enabled.clear();
-    const char* env = std::getenv("KORDAVIN_CLASS_LOG");
-    if (!env) return;
-    std::string_view list(env);
     while (!list.empty()) {
         auto comma = list.find(',');
         auto name = list.substr(0, comma);
@@ -31,7 +27,6 @@ struct State {
     std::mutex mutex;
     std::set<std::string, std::less<>> enabled;
     ClassLogCapture* capture = nullptr;
-    State() { LoadFromEnvironment(enabled); }
 };
 
 State& S() {
@@ -42,7 +37,7 @@ State& S() {
 // Switches made by one run (or test) do not outlive its engine.
 const bool kReset = RegisterStaticReset([] {
     std::lock_guard lock(S().mutex);
-    LoadFromEnvironment(S().enabled);
+    S().enabled.clear();
 });
 
 bool EnabledLocked(std::string_view className) {
@@ -75,6 +70,11 @@ void ClassLog::SetEnabled(std::string_view className, bool enabled) {
         S().enabled.emplace(className);
     else if (auto it = S().enabled.find(className); it != S().enabled.end())
         S().enabled.erase(it);
+}
+
+void ClassLog::Select(std::string_view classes) {
+    std::lock_guard lock(S().mutex);
+    Parse(classes, S().enabled);
 }
 
 bool ClassLog::IsEnabled(std::string_view className) {

@@ -8,9 +8,9 @@ namespace engine {
 
 // The per-class debug log: each class that keeps one calls ClassLog::Write with its own
 // name. It prints nothing unless that class (or every class, "*") has been switched on,
-// with SetEnabled or the KORDAVIN_CLASS_LOG variable ("FbFunctions,Content" or "*"); an
-// enabled line goes to the engine log as info ("[FbFunctions] message"). Safe from any
-// thread.
+// with SetEnabled or by the engine's configuration (EngineConfig::classLog); an enabled
+// line goes to the engine log as info ("[FbFunctions] message"). Safe from any thread.
+// Switches last until the engine stops.
 //
 //     static void Log(const std::string& message) { engine::ClassLog::Write("FbFunctions", message); }
 //
@@ -19,6 +19,8 @@ class ClassLog {
 public:
     static void Write(std::string_view className, std::string_view message);
     static void SetEnabled(std::string_view className, bool enabled);
+    // Switches on exactly the classes listed, comma-separated ("FbFunctions, Content" or "*").
+    static void Select(std::string_view classes);
     static bool IsEnabled(std::string_view className);
 };
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
@@ -62,6 +63,7 @@ struct WebRequest::State {
     std::string body;
     std::vector<std::string> headers;
     long timeoutMs = 0;
+    std::string userAgent;
     std::size_t maxBytes = 64u << 20;
     std::function<void()> onComplete;
     bool sent = false;
@@ -173,7 +175,7 @@ private:
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Kordavin");
+        if (!s.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
         if (s.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.timeoutMs);
         if (s.method == "POST") {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -357,6 +359,7 @@ WebRequest& WebRequest::Send() {
     if (state_->sent) return *this;
     state_->sent = true;
     state_->generation = Generation().load();
+    if (const Engine* engine = Engine::TryCurrent()) state_->userAgent = engine->config().userAgent;
     CurlWorker::Instance().Start(state_);
     return *this;
 }

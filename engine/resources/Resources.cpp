@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "engine/core/StaticReset.h"
 #include "engine/storage/Files.h"
 
@@ -54,7 +54,8 @@ bool SafeName(std::string_view path) {
 }  // namespace
 
 fs::path Resources::DefaultRoot() {
-    if (const char* env = std::getenv("KORDAVIN_RESOURCES"); env && *env) return env;
+    if (const Engine* engine = Engine::TryCurrent(); engine && !engine->config().resourcesRoot.empty())
+        return engine->config().resourcesRoot;
     std::error_code ec;
     std::vector<fs::path> starts = {fs::current_path(ec), ExecutableFolder()};
     for (auto dir : starts) {

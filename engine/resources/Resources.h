@@ -45,8 +45,8 @@ public:
 
     // Replaces the folder resources come from (for tests); the default returns when the engine stops.
     static void Mount(std::filesystem::path root);
-    // content/resources of this tree: $KORDAVIN_RESOURCES, else found from the working
-    // folder or from the program's folder upwards.
+    // The running engine's EngineConfig::resourcesRoot when it names one, else content/resources
+    // found from the working folder or from the program's folder upwards.
     static std::filesystem::path DefaultRoot();
     static std::filesystem::path root();
 

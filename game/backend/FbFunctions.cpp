@@ -1,8 +1,8 @@
 #include "game/backend/FbFunctions.h"
 
-#include <exception>
 #include <mutex>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/StaticReset.h"
 
 namespace QEL::Firebase::Core {
@@ -54,11 +54,7 @@ void FbFunctions::SetLogSink(std::function<void(const std::string&)> sink) {
 
 void FbFunctions::RunGuarded(const char* what, const std::function<void()>& step) {
     // A throwing listener must not cost the call its remaining steps.
-    try {
-        step();
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[FbFunctions] exception in ") + what + ": " + e.what());
-    }
+    engine::CallGuarded([what] { return std::string("FbFunctions ") + what; }, step);
 }
 
 }  // namespace QEL::Firebase::Core

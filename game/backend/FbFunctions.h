@@ -172,6 +172,8 @@ void FbFunctions::Complete(std::shared_ptr<CallSteps<Reply>> steps, const sdk::b
         } catch (const std::exception& e) {
             // A reader that throws fails the reply like one that says no.
             parsed = ParsedReply<Reply>::Fail(e.what());
+        } catch (...) {
+            parsed = ParsedReply<Reply>::Fail("the reader threw");
         }
     }
     if (!parsed.value) {

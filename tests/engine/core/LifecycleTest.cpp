@@ -147,6 +147,30 @@ TEST_F(Lifecycle, SceneLoadBuildsThenNotifiesAndSingleLoadKeepsOnlyPersistentObj
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "LifecycleB");
 }
 
+TEST_F(Lifecycle, EachEngineStartsWithItsOwnScenes) {
+    SceneManager::RegisterScene("LifecycleFresh",
+                                [](Scene&) { DontDestroyOnLoad(&GameObject::Create("kept")); });
+    const Scene starting = SceneManager::GetActiveScene();
+    Lines changes;
+    auto changed = SceneManager::activeSceneChanged().Subscribe(
+        [&](Scene from, Scene to) { changes.push_back(from.name() + " -> " + to.name()); });
+    SceneManager::LoadScene("LifecycleFresh");
+    Step();
+    EXPECT_EQ(changes, (Lines{" -> LifecycleFresh"}));
+    EXPECT_EQ(GameObject::Find("kept")->scene(), SceneManager::DontDestroyOnLoadScene());
+    EXPECT_FALSE(starting.isLoaded());
+
+    Restart();
+    EXPECT_EQ(SceneManager::GetActiveScene(), starting);
+    EXPECT_TRUE(starting.isLoaded());
+    EXPECT_FALSE(SceneManager::IsLoaded("LifecycleFresh"));
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(GameObject::Create("new").scene(), starting);
+    SceneManager::LoadScene("LifecycleFresh");
+    Step();
+    EXPECT_EQ(changes.size(), 1u) << "the old engine's events are gone with it";
+}
+
 TEST_F(Lifecycle, DestroyTimingAgainstHandlesFindsAndEvents) {
     struct Case {
         bool immediate;

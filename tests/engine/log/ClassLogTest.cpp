@@ -29,4 +29,23 @@ TEST_F(ClassLogTest, SilentUnlessEnabledAndAlwaysCaptured) {
     EXPECT_FALSE(ClassLog::IsEnabled("FbFunctions"));
 }
 
+// The program picks the classes that print when the engine starts.
+class SelectedClassLogTest : public testing_support::EngineTest {
+protected:
+    void Configure(engine::EngineConfig& config) override { config.classLog = selection; }
+    std::string selection = " Content ,FbFunctions";
+};
+
+TEST_F(SelectedClassLogTest, TheConfiguredClassesPrintFromTheStart) {
+    EXPECT_TRUE(ClassLog::IsEnabled("Content"));
+    EXPECT_TRUE(ClassLog::IsEnabled("FbFunctions"));
+    EXPECT_FALSE(ClassLog::IsEnabled("Loader"));
+    selection = "*";
+    Restart();
+    EXPECT_TRUE(ClassLog::IsEnabled("Loader"));
+    selection.clear();
+    Restart();
+    EXPECT_FALSE(ClassLog::IsEnabled("Content"));
+}
+
 }  // namespace

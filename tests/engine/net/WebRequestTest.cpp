@@ -73,6 +73,10 @@ protected:
                                 req.body,
                             "text/plain");
         });
+        server_.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.has_header("User-Agent") ? req.get_header_value("User-Agent") : "(none)",
+                            "text/plain");
+        });
         // One request per connection: an idle kept-alive connection would hold stop() for seconds.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -95,9 +99,12 @@ protected:
         ASSERT_TRUE(request.isDone());
     }
 
+    void Configure(engine::EngineConfig& config) override { config.userAgent = userAgent_; }
+
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    std::string userAgent_;
 };
 
 TEST_F(WebRequestTest, OutcomesOfGets) {
@@ -161,6 +168,18 @@ TEST_F(WebRequestTest, HeadersBodiesAndLimits) {
     Complete(big);
     EXPECT_EQ(big.result(), WebRequestResult::DataProcessingError);
     EXPECT_EQ(big.error(), "Response larger than 1000 bytes");
+}
+
+TEST_F(WebRequestTest, TheUserAgentIsTheProgramsOwn) {
+    auto unnamed = WebRequest::Get(Url("/agent"));
+    Complete(unnamed);
+    EXPECT_EQ(unnamed.text(), "(none)");
+
+    userAgent_ = "Tester/2.1";
+    Restart();
+    auto named = WebRequest::Get(Url("/agent"));
+    Complete(named);
+    EXPECT_EQ(named.text(), "Tester/2.1");
 }
 
 TEST_F(WebRequestTest, AbortEndsAtOnceAndNothingArrivesLater) {

@@ -68,4 +68,17 @@ TEST_F(ResourcesTest, TheMountLastsUntilTheEngineStops) {
     EXPECT_TRUE(std::filesystem::is_directory(Resources::DefaultRoot()));
 }
 
+// The program names its resources' folder; without a mount that folder is where they come from.
+class ConfiguredResourcesTest : public testing_support::EngineTest {
+protected:
+    void Configure(engine::EngineConfig& config) override { config.resourcesRoot = folder_.path(); }
+    testing_support::TempDir folder_;
+};
+
+TEST_F(ConfiguredResourcesTest, TheConfiguredFolderIsTheDefault) {
+    std::ofstream(folder_.path() / "Greeting.txt") << "hi";
+    EXPECT_EQ(Resources::DefaultRoot(), folder_.path());
+    EXPECT_EQ(Resources::LoadText("Greeting"), "hi");
+}
+
 }  // namespace

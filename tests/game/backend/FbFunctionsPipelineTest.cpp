@@ -248,28 +248,44 @@ TEST_F(FbFunctionsPipelineTest, TheEventAndTheCallbackShareOneReplyObjectAndTwoC
     EXPECT_EQ(rig->backend->CallsTo("OnSecureAccount").size(), 2u);
 }
 
-TEST_F(FbFunctionsPipelineTest, ThrowingReadersAndListenersCostTheCallNothingElse) {
-    engine::LogCapture log;
+// Runs one call whose reader throws and one whose success event throws, `thrower` doing the
+// throwing ("reader broke", "listener broke"), and delivers both.
+void RunCallsWithThrowingReaderAndListener(FbFunctionsPipelineTest& test, void (*thrower)(const char* what)) {
     CallSteps<int> throwingReader;
     throwingReader.function = "OnSetCurrentPreset";
     throwingReader.payload = "1";
-    throwingReader.parse = [](const std::string&) -> ParsedReply<int> {
-        throw std::runtime_error("reader broke");
+    throwingReader.parse = [thrower](const std::string&) -> ParsedReply<int> {
+        thrower("reader broke");
+        return ParsedReply<int>::Ok(0);
     };
-    throwingReader.onFail = [&](const std::string& t) { seq.push_back("OnFail " + t); };
+    throwingReader.onFail = [&test](const std::string& t) { test.seq.push_back("OnFail " + t); };
     FbFunctions::Run(std::move(throwingReader));
 
     CallSteps<int> throwingListener;
     throwingListener.function = "OnSetCurrentPreset";
     throwingListener.payload = "1";
     throwingListener.parse = [](const std::string&) { return ParsedReply<int>::Ok(7); };
-    throwingListener.successEvent = [](const int&) { throw std::runtime_error("listener broke"); };
-    throwingListener.onSuccess = [&](const int& v) { seq.push_back("callback " + std::to_string(v)); };
+    throwingListener.successEvent = [thrower](const int&) { thrower("listener broke"); };
+    throwingListener.onSuccess = [&test](const int& v) {
+        test.seq.push_back("callback " + std::to_string(v));
+    };
     FbFunctions::Run(std::move(throwingListener));
-    rig->backend->On("OnSetCurrentPreset").Reply("1");
-    Deliver();
+    test.rig->backend->On("OnSetCurrentPreset").Reply("1");
+    test.Deliver();
+}
+
+TEST_F(FbFunctionsPipelineTest, ThrowingReadersAndListenersCostTheCallNothingElse) {
+    engine::LogCapture log;
+    RunCallsWithThrowingReaderAndListener(*this, [](const char* what) { throw std::runtime_error(what); });
     EXPECT_EQ(seq, (std::vector<std::string>{"OnFail 0", "callback 7"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "listener broke"));
+}
+
+TEST_F(FbFunctionsPipelineTest, ReadersAndListenersThrowingWhatIsNoStdExceptionCostNothingElseEither) {
+    engine::LogCapture log;
+    RunCallsWithThrowingReaderAndListener(*this, [](const char*) { throw 5; });
+    EXPECT_EQ(seq, (std::vector<std::string>{"OnFail 0", "callback 7"}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown exception in FbFunctions success event"));
 }
 
 TEST_F(FbFunctionsPipelineTest, ACallBeforeInitFailsOnALaterFrameWithoutReachingTheBackend) {

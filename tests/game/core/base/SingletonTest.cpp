@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/base/ApplicationEvents.h"
 #include "game/core/base/CoroutineRunner.h"
 #include "game/core/base/QelSingleton.h"
@@ -65,7 +66,7 @@ TEST_F(SingletonTest, GameSingletonFirstRegistersALaterOneLosesItsComponentAtOnc
     auto* registered = first.AddComponent<GameService>();
     EXPECT_EQ(GameService::Instance(), registered);
     EXPECT_EQ(registered->ownAwakes, 1);
-    EXPECT_EQ(first.scene().handle(), engine().dontDestroyOnLoadScene());
+    EXPECT_EQ(first.scene().handle(), engine::SceneManager::DontDestroyOnLoadScene().handle());
 
     auto& second = engine::GameObject::Create("second");
     second.AddComponent<Marker>();
@@ -74,7 +75,7 @@ TEST_F(SingletonTest, GameSingletonFirstRegistersALaterOneLosesItsComponentAtOnc
     EXPECT_EQ(second.GetComponent<GameService>(), nullptr);
     EXPECT_TRUE(second.alive());
     EXPECT_NE(second.GetComponent<Marker>(), nullptr);
-    EXPECT_NE(second.scene().handle(), engine().dontDestroyOnLoadScene());
+    EXPECT_NE(second.scene().handle(), engine::SceneManager::DontDestroyOnLoadScene().handle());
     EXPECT_EQ(GameService::Instance(), registered);
     Step();
     EXPECT_TRUE(second.alive());
@@ -103,7 +104,7 @@ TEST_F(SingletonTest, QelSingletonIsMadeOnFirstAccessNamedAfterItsType) {
     FoundService* made = FoundService::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name(), "FoundService");
-    EXPECT_EQ(made->gameObject().scene().handle(), engine().dontDestroyOnLoadScene());
+    EXPECT_EQ(made->gameObject().scene().handle(), engine::SceneManager::DontDestroyOnLoadScene().handle());
     EXPECT_EQ(FoundService::GetInstance(), made);
     EXPECT_EQ(engine::FindObjectsOfType<FoundService>().size(), 1u);
 }
@@ -180,7 +181,7 @@ TEST_F(SingletonTest, ApplicationEventsCarryPauseFocusAndQuit) {
     // The first use made the broadcaster.
     auto* broadcaster = engine::GameObject::Find("ApplicationEventBroadcaster");
     ASSERT_NE(broadcaster, nullptr);
-    EXPECT_EQ(broadcaster->scene().handle(), engine().dontDestroyOnLoadScene());
+    EXPECT_EQ(broadcaster->scene().handle(), engine::SceneManager::DontDestroyOnLoadScene().handle());
     auto focused = QEL::ApplicationEventsTestAccess::Focused().Subscribe(
         [&](bool f) { heard.push_back(f ? "focused" : "unfocused"); });
     auto quit = QEL::ApplicationEventsTestAccess::Quit().Subscribe([&] { heard.push_back("quit"); });

@@ -31,7 +31,7 @@ TEST_F(CoroutineManagerTest, InstanceIsOnePersistentHostMadeAgainAfterDestructio
     CoroutineManager& first = CoroutineManager::Instance();
     EXPECT_EQ(&CoroutineManager::Instance(), &first);
     EXPECT_EQ(first.gameObject().name(), "CoroutineManager");
-    EXPECT_EQ(first.gameObject().scene().handle(), engine().dontDestroyOnLoadScene());
+    EXPECT_EQ(first.gameObject().scene().handle(), engine::SceneManager::DontDestroyOnLoadScene().handle());
 
     engine::DestroyImmediate(&first.gameObject());
     EXPECT_EQ(CoroutineManager::instance(), nullptr);
