@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldInternal.h"
@@ -33,14 +34,7 @@ struct PairContact {
 enum class ContactEvent { Enter, Stay, Exit };
 
 void SafeDeliver(const char* hook, Behaviour& b, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + hook + " of '" + b.gameObject().name() +
-                        "': " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("Exception in ") + hook + " of '" + b.gameObject().name() + "'");
-    }
+    CallGuarded([&] { return std::string(hook) + " of '" + b.gameObject().name() + "'"; }, call);
 }
 
 // Behaviours on the collider's object and, when different, on its body's object.

@@ -17,6 +17,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -63,6 +65,18 @@ class UpdateThrower : public Behaviour {
 public:
     Thrown thrown = Thrown::Nothing;
     void Update() override { Throw(thrown); }
+};
+
+class TriggerThrower : public Behaviour {
+public:
+    Thrown thrown = Thrown::Nothing;
+    void OnTriggerEnter(Collider&) override { Throw(thrown); }
+};
+
+class TriggerNoter : public Behaviour {
+public:
+    Lines* after = nullptr;
+    void OnTriggerEnter(Collider&) override { after->push_back("next OnTriggerEnter"); }
 };
 
 class UpdateNoter : public Behaviour {
@@ -148,6 +162,20 @@ const std::vector<Site>& Sites() {
              GameObject::Create("first").AddComponent<UpdateThrower>()->thrown = thrown;
              GameObject::Create("second").AddComponent<UpdateNoter>()->after = &after;
              StepFrame();
+         }},
+        {"ContactCallback",
+         "OnTriggerEnter of 'gate'",
+         {"next OnTriggerEnter"},
+         [](Thrown thrown, Lines& after) {
+             GameObject& gate = GameObject::Create("gate");
+             auto* box = gate.AddComponent<BoxCollider>();
+             box->SetIsTrigger(true);
+             gate.AddComponent<TriggerThrower>()->thrown = thrown;
+             gate.AddComponent<TriggerNoter>()->after = &after;
+             GameObject& ball = GameObject::Create("ball");
+             ball.AddComponent<SphereCollider>()->SetRadius(0.5f);
+             ball.AddComponent<Rigidbody>()->SetUseGravity(false);
+             for (int i = 0; i < 3 && after.empty(); ++i) StepFrame();
          }},
         {"PrefabBuilder",
          "prefab builder 'Coin'",
