@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UBSan, every
 # library instrumented) and runs each for SECONDS (default 5), all at once, each on its
 # corpus: the shipped fixtures named in fuzz/fixtures.txt and the seeds in
-# fuzz/corpus/<target>/. Prints one line per target and fails when any target crashed;
-# the input that crashed it is kept in build/fuzz/findings/.
+# fuzz/corpus/<target>/, with fuzz/dict/<target>.dict as its dictionary when there is one.
+# Prints one line per target and fails when any target crashed; the input that crashed
+# it is kept in build/fuzz/findings/.
 #
 #   bash scripts/fuzz.sh          # 5 seconds each
 #   bash scripts/fuzz.sh 600      # longer, by hand
@@ -52,8 +53,10 @@ for t in $targets; do
     (
         cd "$work/$t"
         rc=0
+        dict=()
+        if [ -f "$OLDPWD/fuzz/dict/$t.dict" ]; then dict=(-dict="$OLDPWD/fuzz/dict/$t.dict"); fi
         "$OLDPWD/$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings/$t/" corpus >log 2>&1 || rc=$?
+            -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings/$t/" "${dict[@]}" corpus >log 2>&1 || rc=$?
         echo "$rc" >rc
     ) &
 done
@@ -63,14 +66,14 @@ failed=0
 for t in $targets; do
     rc=$(cat "$work/$t/rc")
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t/log" | tail -1)
-    cov=$(grep -o 'cov: [0-9]*' "$work/$t/log" | tail -1 | cut -d' ' -f2)
+    cov=$( (grep -o 'cov: [0-9]*' "$work/$t/log" || true) | tail -1 | cut -d' ' -f2)
     if [ "$rc" = 0 ]; then
         printf 'fuzz %-20s ok      %8s runs  coverage %s\n' "$t" "${runs:-?}" "${cov:-?}"
     else
         failed=1
         artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$work/$t/log" | tail -1)
         printf 'fuzz %-20s FAILED  exit %s, input %s\n' "$t" "$rc" "${artifact:-(none written)}"
-        grep -m 12 -E '==fuzz check failed==|ERROR: |runtime error|SUMMARY|^#[0-9]+ 0x' "$work/$t/log" \
+        grep -m 6 -E '==fuzz check failed==|ERROR: |runtime error|^ *#[0-9]+ 0x' "$work/$t/log" \
             | sed 's/^/    /' || true
         cp "$work/$t/log" "$findings/$t/log"
     fi
