@@ -13,6 +13,7 @@
 # A crash replays with: build/fuzz/fuzz/fuzz_<target> build/fuzz/findings/<target>/crash-...
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 seconds=${1:-5}
 case "$seconds" in '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;; esac
 
@@ -25,6 +26,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=De
     -DKORDAVIN_TESTS=OFF -DKORDAVIN_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_all -j "${KORDAVIN_FUZZ_JOBS:-$(nproc)}"
 
+build=$(cd "$build" && pwd)
 targets=${KORDAVIN_FUZZ_TARGETS:-$(cd fuzz/targets && ls ./*.cpp | sed 's|^\./||; s|\.cpp$||')}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,9 +56,9 @@ for t in $targets; do
         cd "$work/$t"
         rc=0
         dict=()
-        if [ -f "$OLDPWD/fuzz/dict/$t.dict" ]; then dict=(-dict="$OLDPWD/fuzz/dict/$t.dict"); fi
-        "$OLDPWD/$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings/$t/" "${dict[@]}" corpus >log 2>&1 || rc=$?
+        if [ -f "$root/fuzz/dict/$t.dict" ]; then dict=(-dict="$root/fuzz/dict/$t.dict"); fi
+        "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$findings/$t/" "${dict[@]}" corpus >log 2>&1 || rc=$?
         echo "$rc" >rc
     ) &
 done
