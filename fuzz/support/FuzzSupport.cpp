@@ -67,8 +67,10 @@ Selected Select(std::string_view input, std::span<const std::string_view> names)
 }
 
 void Fail(std::string_view what, std::string_view detail) {
-    std::fprintf(stderr, "\n==fuzz check failed== %.*s\n", static_cast<int>(what.size()), what.data());
-    if (!detail.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
+    // The reason first, on the marker's line; a long detail (a JSON text) goes on after it.
+    if (detail.empty()) detail = what;
+    std::fprintf(stderr, "\n==fuzz check failed== %.*s\n  (%.*s)\n", static_cast<int>(detail.size()),
+                 detail.data(), static_cast<int>(what.size()), what.data());
     std::abort();
 }
 
