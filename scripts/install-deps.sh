@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Safe to run again:
-# it only calls apt-get when something is missing.
+# Installs the Debian packages the build and the tests need, and any packages named as
+# arguments (scripts/fuzz.sh adds clang). Safe to run again: it only calls apt-get when
+# something is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
     libsqlite3-dev libbullet-dev libnanoflann-dev libpugixml-dev
+    "$@"
 )
 
 missing=()
