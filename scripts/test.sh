@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer and runs every test through CTest; then builds again
 # under ThreadSanitizer and runs the tests of the layers that cross threads
 # (the SDK stand-ins and the game's backend calls) and the engine's threaded tests
-# (label "threads"). KORDAVIN_SKIP_TSAN=1 skips that.
+# (label "threads"). KORDAVIN_SKIP_TSAN=1 skips that. Between the two, each fuzz target
+# runs for a few seconds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,6 +16,12 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+# A few seconds of fuzzing each reader of outside input, on its corpus, so a regression
+# shows (clang builds its own tree). KORDAVIN_SKIP_FUZZ=1 skips it.
+if [ "${KORDAVIN_SKIP_FUZZ:-0}" != 1 ]; then
+    bash scripts/fuzz.sh "${KORDAVIN_FUZZ_SECONDS:-5}"
+fi
 
 if [ "${KORDAVIN_SKIP_TSAN:-0}" != 1 ]; then
     tsan=${KORDAVIN_TSAN_BUILD:-build/tsan}

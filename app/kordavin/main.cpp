@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <random>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +33,8 @@ namespace {
 
 struct Options {
     int frames = 600;
+    // None: a seed from the operating system, so that every install is its own.
+    std::optional<std::uint32_t> seed;
     std::string bootScene = "Loader_Online";
     std::string dataPath;
     std::vector<std::string> faults;
@@ -36,9 +43,11 @@ struct Options {
 
 void PrintUsage() {
     std::printf(
-        "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--backend-fault FUNCTION]...\n"
+        "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
         "                [--press PATH]...\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
+        "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
+        "                             from the operating system each run; the run prints it)\n"
         "  --scene NAME               the scene to boot (default Loader_Online)\n"
         "  --data DIR                 the persistent data folder (default: $KORDAVIN_DATA_DIR, else the\n"
         "                             user's data folder)\n"
@@ -46,12 +55,30 @@ void PrintUsage() {
         "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
         "                             a player could; presses are made in the order given\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
-        "(or a press did not land) within the frames, 2 for bad arguments\n");
+        "(or a press did not land) within the frames, 2 for bad arguments or a data folder\n"
+        "that cannot be used, 4 when the default data folder cannot be used\n");
 }
 
-bool ParseInt(std::string_view text, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+// A whole number from 0 to `max`; otherwise the reason, naming the option.
+template <class T>
+std::optional<std::string> ParseCount(std::string_view option, const char* text, T max, T& out) {
+    const std::string_view t = text ? text : "";
+    const std::string range = std::string(option) + " takes a whole number from 0 to " + std::to_string(max);
+    std::int64_t whole = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+    if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) {
+        if (whole < 0 || whole > static_cast<std::int64_t>(max)) return range + ": " + std::string(t) + " is out of range";
+        out = static_cast<T>(whole);
+        return std::nullopt;
+    }
+    // A number written another way ("1e12", "1000000000000000000000") is out of range when
+    // it denotes one; anything else is no number at all.
+    double value = 0.0;
+    auto [dend, dec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (!t.empty() && dend == t.data() + t.size() &&
+        (dec == std::errc::result_out_of_range || (dec == std::errc() && (value < 0 || value > static_cast<double>(max)))))
+        return range + ": " + std::string(t) + " is out of range";
+    return range;
 }
 
 // 0: run, 1: bad arguments, 2: help shown.
@@ -63,11 +90,17 @@ int Parse(int argc, char** argv, Options& options) {
             PrintUsage();
             return 2;
         } else if (arg == "--frames") {
-            const char* v = value();
-            if (!v || !ParseInt(v, options.frames)) {
-                std::fprintf(stderr, "kordavin: --frames needs a whole number of at least 0\n");
+            if (auto why = ParseCount("--frames", value(), std::numeric_limits<int>::max(), options.frames)) {
+                std::fprintf(stderr, "kordavin: %s\n", why->c_str());
                 return 1;
             }
+        } else if (arg == "--seed") {
+            std::uint32_t seed = 0;
+            if (auto why = ParseCount("--seed", value(), std::numeric_limits<std::uint32_t>::max(), seed)) {
+                std::fprintf(stderr, "kordavin: %s\n", why->c_str());
+                return 1;
+            }
+            options.seed = seed;
         } else if (arg == "--scene") {
             const char* v = value();
             if (!v) {
@@ -129,10 +162,39 @@ std::filesystem::path DefaultDataFolder() {
     return std::filesystem::temp_directory_path() / "kordavin";
 }
 
-engine::EngineConfig Configuration(const Options& options) {
+// Why the game cannot keep its files in `folder`, or none: it must be (or become) a folder
+// this process can write, and never the root, a system folder or a folder below one.
+std::optional<std::string> UnusableDataFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return "cannot resolve '" + folder.string() + "': " + ec.message();
+    if (!resolved.has_filename() && resolved != resolved.root_path()) resolved = resolved.parent_path();
+    static const char* const kNeverItself[] = {"/",    "/home", "/root", "/tmp", "/var", "/run",
+                                               "/srv", "/opt",  "/mnt",  "/media"};
+    static const char* const kNeverBelow[] = {"/proc", "/sys",  "/dev",  "/boot",  "/etc", "/bin",
+                                              "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/usr"};
+    const std::string text = resolved.generic_string();
+    for (const char* system : kNeverItself)
+        if (text == system) return "'" + text + "' is a system folder; name a folder of the game's own";
+    for (const char* system : kNeverBelow) {
+        const std::string root = system;
+        if (text == root || text.rfind(root + "/", 0) == 0)
+            return "'" + text + "' lies in the system folder " + root + "; name a folder of the game's own";
+    }
+    if (fs::exists(resolved, ec) && !fs::is_directory(resolved, ec)) return "'" + text + "' is a file, not a folder";
+    fs::create_directories(resolved, ec);
+    if (ec) return "cannot create '" + text + "': " + ec.message();
+    if (!fs::is_directory(resolved, ec)) return "'" + text + "' is not a folder";
+    if (::access(resolved.c_str(), W_OK | X_OK) != 0)
+        return "cannot write in '" + text + "': " + std::generic_category().message(errno);
+    return std::nullopt;
+}
+
+engine::EngineConfig Configuration(const Options& options, std::filesystem::path dataFolder) {
     engine::EngineConfig config;
-    config.persistentDataPath =
-        options.dataPath.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataPath);
+    config.persistentDataPath = std::move(dataFolder);
+    config.randomSeed = options.seed ? *options.seed : std::random_device{}();
     config.resourcesRoot = SettingText("KORDAVIN_RESOURCES");
     config.classLog = SettingText("KORDAVIN_CLASS_LOG");
     config.printInfoLog = Setting("KORDAVIN_LOG") != nullptr;
@@ -159,7 +221,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::Engine game(Configuration(options));
+    const std::filesystem::path dataFolder =
+        options.dataPath.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataPath);
+    if (auto why = UnusableDataFolder(dataFolder)) {
+        std::fprintf(stderr, "kordavin: the data folder cannot be used: %s\n", why->c_str());
+        return options.dataPath.empty() ? 4 : 2;
+    }
+    const engine::EngineConfig config = Configuration(options, dataFolder);
+    Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
+    engine::Engine game(config);
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the
@@ -170,19 +240,22 @@ int main(int argc, char** argv) {
     sdk::backend::Functions::SetDefaultInstance(
         std::make_shared<sdk::backend::FunctionsClient>(backend, std::make_shared<sdk::WorkerThread>()));
 
+    // The road ends once start-up has loaded its first scene after sign-in; a boot scene
+    // without a loader (--scene MainMenu) has no start-up, and its own load ends the road.
     bool firstSceneLoaded = false;
-    auto loaded = engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene scene,
-                                                                   engine::LoadSceneMode mode) {
+    bool bootedWithoutLoader = false;
+    auto loaded = engine::SceneManager::sceneLoaded().Subscribe([&](engine::Scene scene,
+                                                                    engine::LoadSceneMode mode) {
         Say("scene loaded: " + scene.name() + (mode == engine::LoadSceneMode::Additive ? " (additive)" : ""));
+        if (scene.name() == options.bootScene && !Loader::Instance()) {
+            Say("no start-up in " + scene.name() + ": it runs without signing in");
+            bootedWithoutLoader = firstSceneLoaded = true;
+        }
     });
+    auto first = Loader::FirstSceneLoaded().Subscribe([&](const std::string&) { firstSceneLoaded = true; });
     auto progress = Loader::Progress().Subscribe([&](const std::string& line) {
         // The scene lines are printed above, for every load.
-        if (line.rfind("scene loaded: ", 0) == 0) {
-            if (Loader* loader = Loader::Instance();
-                loader && line == "scene loaded: " + loader->firstSceneToLoad)
-                firstSceneLoaded = true;
-            return;
-        }
+        if (line.rfind("scene loaded: ", 0) == 0) return;
         Say(line);
     });
 
@@ -210,7 +283,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (firstSceneLoaded) {
+    bool loginPopupUp = false;
+    if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
+    if (firstSceneLoaded && !bootedWithoutLoader) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +
                 std::to_string(data->rankPoints));
@@ -221,14 +296,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10 && backend->PendingCount() > 0; ++i) game.Step();
     game.Quit();
     Say("finished after " + std::to_string(frame) + " frames");
+    if (!presses.done())
+        std::fprintf(stderr, "kordavin: could not press '%s': %s\n", presses.pending().front().c_str(),
+                     presses.lastFailure().c_str());
     if (!firstSceneLoaded) {
+        if (loginPopupUp) Say("the login popup is still up: signing in did not succeed");
         Say("the first scene did not load");
         return 3;
     }
-    if (!presses.done()) {
-        std::fprintf(stderr, "kordavin: could not press '%s': %s\n", presses.pending().front().c_str(),
-                     presses.lastFailure().c_str());
-        return 3;
-    }
-    return 0;
+    return presses.done() ? 0 : 3;
 }

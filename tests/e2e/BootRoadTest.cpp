@@ -72,6 +72,75 @@ TEST(BootRoadTest, AFailingBackendShowsTheRetriesAndEndsWithinTheFrames) {
 TEST(BootRoadTest, BadArgumentsAreRefused) {
     EXPECT_EQ(Kordavin("--backend-fault NoSuchFunction").status, 2);
     EXPECT_EQ(Kordavin("--data").status, 2);
+    for (const char* frames : {"1e12", "99999999999999999999", "-1"}) {
+        ProgramRun run = Kordavin(std::string("--frames ") + frames);
+        EXPECT_EQ(run.status, 2) << frames;
+        EXPECT_TRUE(Has(run, "is out of range")) << run.output;
+    }
+    EXPECT_FALSE(Has(Kordavin("--frames ten"), "out of range"));
+}
+
+TEST(BootRoadTest, EachInstallDrawsItsOwnNumbersUnlessASeedIsGiven) {
+    testing_support::TempDir data;
+    auto NameOf = [&](const std::string& folder, const std::string& seed) {
+        ProgramRun run = Kordavin("--data '" + (data.path() / folder).string() + "' --frames 1200 " + seed);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const auto at = run.output.find("signed in as ");
+        return at == std::string::npos ? std::string() : run.output.substr(at, run.output.find('\n', at) - at);
+    };
+    const std::string a = NameOf("a", ""), b = NameOf("b", "");
+    EXPECT_NE(a, b) << "two fresh installs signed in as one guest";
+    EXPECT_EQ(NameOf("c", "--seed 7"), NameOf("d", "--seed 7"));
+}
+
+TEST(BootRoadTest, ADataFolderThatCannotBeUsedIsRefusedWithTheReason) {
+    testing_support::TempDir data;
+    const auto file = data.path() / "a-file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    struct Case {
+        const char* label;
+        std::string folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file", file.string(), "is a file, not a folder"},
+        {"below a file", (file / "inside").string(), "cannot"},
+        {"a name too long", (data.path() / std::string(300, 'x')).string(), "File name too long"},
+        {"the root", "/", "is a system folder"},
+        {"a system folder", "/etc/kordavin", "lies in the system folder /etc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProgramRun run = Kordavin("--data '" + c.folder + "'");
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(Has(run, "the data folder cannot be used")) << run.output;
+        EXPECT_TRUE(Has(run, c.reason)) << run.output;
+    }
+}
+
+TEST(BootRoadTest, AFirstStartThatCannotSignInSaysSoAndNamesAPressThatNeverLanded) {
+    testing_support::TempDir data;
+    ProgramRun failing = Kordavin("--data '" + (data.path() / "a").string() +
+                                  "' --frames 400 --backend-fault OnPlayerLoginV3");
+    SCOPED_TRACE(failing.output);
+    EXPECT_EQ(failing.status, 3);
+    EXPECT_TRUE(Has(failing, "sign-in failed: "));
+    EXPECT_TRUE(Has(failing, "the login popup is still up: signing in did not succeed"));
+
+    ProgramRun pressing =
+        Kordavin("--data '" + (data.path() / "b").string() + "' --frames 300 --press Nowhere/Button");
+    SCOPED_TRACE(pressing.output);
+    EXPECT_EQ(pressing.status, 3);
+    EXPECT_TRUE(Has(pressing, "could not press 'Nowhere/Button'"));
+}
+
+TEST(BootRoadTest, ASceneWithoutStartUpRunsWithoutContradictingItself) {
+    testing_support::TempDir data;
+    ProgramRun run = Kordavin("--data '" + data.path().string() + "' --scene MainMenu");
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Has(run, "no start-up in MainMenu"));
+    EXPECT_FALSE(Has(run, "did not load"));
 }
 
 }  // namespace

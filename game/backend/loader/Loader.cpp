@@ -179,8 +179,9 @@ void Loader::OnUserLoginSuccess(const std::shared_ptr<PrefsData>& /*data*/) {
     SessionInfo::SetSession(SessionInfo::Session() + 1);
 }
 
-void Loader::OnUserLoginFail(const std::string& /*message*/) {
-    // The text is not shown to the player.
+void Loader::OnUserLoginFail(const std::string& message) {
+    // The text is not shown to the player; the start-up's progress tells it.
+    Progress().Raise("sign-in failed: " + message);
     if (OnLoginFail) OnLoginFail();
 }
 
