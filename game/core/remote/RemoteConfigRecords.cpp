@@ -1,29 +1,15 @@
 #include "game/core/remote/RemoteConfigRecords.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 
 #include "engine/core/StaticReset.h"
+#include "engine/format/AsciiText.h"
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+using engine::ascii::EqualsIgnoreCase;
+using engine::ascii::Trim;
 
 BoosterEffectType ParseEffect(const std::string& text) {
     static constexpr std::array<std::pair<std::string_view, BoosterEffectType>, 5> kNames{{

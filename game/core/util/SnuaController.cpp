@@ -1,12 +1,12 @@
 #include "game/core/util/SnuaController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "engine/format/AsciiText.h"
 #include "game/core/base/ParameterManager.h"
 #include "game/core/remote/FbRemoteConfig.h"
 
@@ -14,14 +14,6 @@ bool SnuaController::isVersionValid = true;
 
 namespace {
 const bool kReset = engine::RegisterStaticReset([] { SnuaController::isVersionValid = true; });
-
-bool StartsWithIgnoreCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 }  // namespace
 
 bool SnuaController::CheckVersion() {
@@ -40,7 +32,7 @@ bool SnuaController::IsAllowedUpdateUrl(const std::string& url) {
     // The link comes from remote configuration: only a secure page or the store app.
     static constexpr std::string_view kAllowed[] = {"https://", "market://"};
     bool schemeOk = std::any_of(std::begin(kAllowed), std::end(kAllowed),
-                                [&](std::string_view p) { return StartsWithIgnoreCase(url, p); });
+                                [&](std::string_view p) { return engine::ascii::StartsWithIgnoreCase(url, p); });
     if (!schemeOk) return false;
     auto rest = url.find("://") + 3;
     if (rest >= url.size()) return false;
