@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/RunnerModes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -30,6 +32,8 @@ struct Options {
     std::string dataPath;
     std::vector<std::string> faults;
     std::vector<std::string> presses;
+    RunnerMode mode;
+    bool framesGiven = false;
 };
 
 void PrintUsage() {
@@ -44,6 +48,7 @@ void PrintUsage() {
         "                             a player could; presses are made in the order given\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or a press did not land) within the frames, 2 for bad arguments\n");
+    std::printf("%s", ModesUsage());
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -53,6 +58,7 @@ bool ParseInt(std::string_view text, int& out) {
 
 // 0: run, 1: bad arguments, 2: help shown.
 int Parse(int argc, char** argv, Options& options) {
+    std::string reason;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -65,6 +71,7 @@ int Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kordavin: --frames needs a whole number of at least 0\n");
                 return 1;
             }
+            options.framesGiven = true;
         } else if (arg == "--scene") {
             const char* v = value();
             if (!v) {
@@ -93,12 +100,22 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.presses.emplace_back(v);
+        } else if (int taken = ParseModeOption(argc, argv, i, options.mode, reason); taken != 0) {
+            if (taken < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
         } else {
             std::fprintf(stderr, "kordavin: unknown argument '%s'\n", argv[i]);
             PrintUsage();
             return 1;
         }
     }
+    if (!CheckModeOptions(options.mode, reason)) {
+        std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+        return 1;
+    }
+    if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
     return 0;
 }
 
@@ -180,6 +197,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    int modeStatus = 0;
+    if (firstSceneLoaded && options.mode.bikeTest()) modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
     if (firstSceneLoaded) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +
@@ -200,5 +219,5 @@ int main(int argc, char** argv) {
                      presses.lastFailure().c_str());
         return 3;
     }
-    return 0;
+    return modeStatus;
 }
