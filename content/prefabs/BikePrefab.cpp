@@ -27,15 +27,18 @@ constexpr Vector3 kInertia{12.0f, 12.0f, 3.0f};
 constexpr float kNormalCoM = -0.3f;
 constexpr float kAirRes = 1.0f;
 // Wheels: the wheelie's constants want a wheelbase near 1.05 m. The colliders hang below
-// the pivot (the rider's seat); the set-up raises the rear one by a twentieth of that,
-// which pitches the resting bike 1.42 degrees nose up, the offset the pitch samples take
-// back out.
+// the pivot (the rider's seat). The set-up raises the rear one by a twentieth of its
+// depth, so it starts that much lower and the resting bike stands level: pitched, its
+// suspension would push it along the ground.
 constexpr float kWheelZ = 0.525f;
-constexpr float kWheelY = -0.52f;
+constexpr float kFrontWheelY = -0.52f;
+constexpr float kRearWheelY = kFrontWheelY / (1.0f - 1.0f / 20.0f);
 constexpr float kRadius = 0.34f;
 constexpr float kSuspension = 0.2f;
 constexpr float kTargetPosition = 0.5f;
-constexpr float kForceAppPoint = 0.15f;
+// The wheels' forces act this high above the resting tyres' base, just below the centre
+// of mass (0.66 m up), so that drive and brakes pitch the bike only a little.
+constexpr float kForceAppPoint = 0.55f;
 constexpr float kWheelMass = 2.0f;
 constexpr engine::WheelFrictionCurve kForwardFriction{0.4f, 0.7f, 0.8f, 0.5f, 1.0f};
 constexpr engine::WheelFrictionCurve kSidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
@@ -51,8 +54,8 @@ Transform& Child(Transform& parent, const char* name, Vector3 local) {
     return o.transform();
 }
 
-engine::WheelCollider& Wheel(Transform& root, const char* name, float z, GameObject*& mesh) {
-    Transform& t = Child(root, name, {0.0f, kWheelY, z});
+engine::WheelCollider& Wheel(Transform& root, const char* name, float y, float z, GameObject*& mesh) {
+    Transform& t = Child(root, name, {0.0f, y, z});
     auto& wheel = *t.gameObject().AddComponent<engine::WheelCollider>();
     wheel.SetRadius(kRadius);
     wheel.SetSuspensionDistance(kSuspension);
@@ -80,8 +83,8 @@ void BuildBike(GameObject& root) {
     frame->SetSize({0.25f, 0.4f, 1.3f});
     GameObject* frontMesh = nullptr;
     GameObject* rearMesh = nullptr;
-    engine::WheelCollider& front = Wheel(t, "coll_front_wheel", kWheelZ, frontMesh);
-    engine::WheelCollider& rear = Wheel(t, "coll_rear_wheel", -kWheelZ, rearMesh);
+    engine::WheelCollider& front = Wheel(t, "coll_front_wheel", kFrontWheelY, kWheelZ, frontMesh);
+    engine::WheelCollider& rear = Wheel(t, "coll_rear_wheel", kRearWheelY, -kWheelZ, rearMesh);
 
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->SetMass(kMass);
