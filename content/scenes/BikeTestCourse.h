@@ -40,7 +40,7 @@ inline const Pad kSlope{"slope", 90.0f, 110.0f, 0.0f, 900.0f, 0.0f, {100.0f, kSl
 inline constexpr Pad kCirclePad{"circle pad", -250.0f, -50.0f, 0.0f, 200.0f, 0.0f, {-150.0f, kStartHeight, 60.0f}};
 
 // A kicker: 150 m of level run-up, a 20-degree ramp to a lip 1.5 m high, a 2 m deck, then
-// a landing of -15 degrees 30 m long down to a level run-out.
+// a landing of -15 degrees 30 m long down to a level run-out of some 250 m.
 inline constexpr float kKickerDegrees = 20.0f;
 inline constexpr float kKickerStartZ = 150.0f;
 inline constexpr float kLipHeight = 1.5f;
@@ -50,6 +50,6 @@ inline constexpr float kLandingDegrees = 15.0f;
 inline constexpr float kLandingLength = 30.0f;
 inline const float kLandingEndZ = kLandingTopZ + kLandingLength;
 inline const float kRunOutY = kLipHeight - kLandingLength * std::tan(kLandingDegrees * 3.14159265f / 180.0f);
-inline const Pad kKicker{"kicker", 240.0f, 260.0f, 0.0f, 320.0f, kRunOutY, {250.0f, kStartHeight, 5.0f}};
+inline const Pad kKicker{"kicker", 240.0f, 260.0f, 0.0f, 450.0f, kRunOutY, {250.0f, kStartHeight, 5.0f}};
 
 }  // namespace content::bike_test
