@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/Time.h"
@@ -289,6 +290,35 @@ const BranchCase kCases[] = {
      [](const Outcome& o) {
          EXPECT_FLOAT_EQ(Front(o.hub).forceAppPointDistance(), o.bike().frontWheelAPD + 72.0f / -1000.0f);
      }},
+    {"the handlebar's target takes the roll quaternion's z as degrees",
+     [](PlayerController& hub) {
+         Body(hub).SetRotation(Quaternion::Euler(0, 0, 10));
+         Front(hub).SetSteerAngle(4);
+         hub.input->Vertical = 0.5f;
+         hub.input->Horizontal = 0.5f;
+         Moving(hub, 5);
+     },
+     [](const Outcome& o) {
+         Quaternion front = Front(o.hub).transform().rotation();
+         ASSERT_GT(std::fabs(front.z), 0.05f);
+         Quaternion expected = front * Quaternion::Euler(0, 4, front.z);
+         EXPECT_TRUE(o.bike().destinationSteeringWheelRotation == expected);
+     }},
+    {"a rear swing arm follows the rear wheel",
+     [](PlayerController& hub) {
+         engine::GameObject& arm = engine::GameObject::Create("rearPendulumn");
+         arm.transform().SetParent(&hub.transform(), false);
+         Physics(hub).rearPendulumn = &arm.transform();
+         Physics(hub).rearPend = true;
+         hub.input->Vertical = 0.5f;
+     },
+     [](const Outcome& o) {
+         engine::Transform& mesh = o.bike().meshRearWheel->transform();
+         // Placed on the ground by its own ray now, as the front wheel is.
+         EXPECT_NEAR(mesh.position().y, Rear(o.hub).radius(), 1e-3f);
+         float expected = (mesh.localPosition().y - 0.03f) * 100.0f - 8.0f;
+         EXPECT_NEAR(engine::Mathf::DeltaAngle(expected, o.bike().rearPendulumn->localEulerAngles().x), 0.0f, 1e-3f);
+     }},
     {"front force point floor",
      [](PlayerController& hub) {
          Physics(hub).frontWheelAPD = 0.01f;
@@ -299,5 +329,57 @@ const BranchCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BikeBranches, ::testing::ValuesIn(kCases), CaseName<BranchCase>);
+
+// ---- terrain alignment ----------------------------------------------------------------------
+
+struct TerrainCase {
+    const char* name;
+    std::function<void(PlayerController&)> set;
+    bool aligns;
+};
+
+void PrintTo(const TerrainCase& c, std::ostream* os) { *os << c.name; }
+
+class TerrainAlignment : public RideTest, public ::testing::WithParamInterface<TerrainCase> {};
+
+TEST_P(TerrainAlignment, RollsTheBikeTowardsTheGroundUnderTheFrontWheel) {
+    const auto& c = GetParam();
+    FlatRoad();
+    PlayerController& hub = Bike();
+    StepPhysics(40);
+    ASSERT_TRUE(hub.isOnGround());
+    // Stepped by hand: the physics step, then the world's, without the ground test.
+    Physics(hub).SetEnabled(false);
+    hub.jumpController->SetEnabled(false);
+    Body(hub).SetRotation(Quaternion::Euler(0, 0, 10));
+    Body(hub).SetAngularVelocity(Vector3::zero());
+    c.set(hub);
+    Physics(hub).FixedUpdate();
+    world().OnFixedStep(engine::Time::fixedDeltaTime());
+    Quaternion q = Body(hub).rotation();
+    ASSERT_TRUE(q.IsFinite());
+    float roll = engine::Mathf::DeltaAngle(0.0f, q.eulerAngles().z);
+    if (c.aligns) {
+        EXPECT_LT(roll, 9.5f);
+        EXPECT_GT(roll, 0.0f);
+    } else {
+        EXPECT_NEAR(roll, 10.0f, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerrainAlignment,
+    ::testing::Values(TerrainCase{"ground under the front wheel", [](PlayerController&) {}, true},
+                      TerrainCase{"no ground within the ray",
+                                  [](PlayerController& hub) {
+                                      Physics(hub).frontWheelGroundPos->SetLocalPosition({0, 30, 0.525f});
+                                  },
+                                  false},
+                      TerrainCase{"a ray looking along the slope's normal",
+                                  [](PlayerController& hub) {
+                                      Physics(hub).frontWheelGroundPos->SetRotation(Quaternion::Euler(90, 0, 0));
+                                  },
+                                  false}),
+    CaseName<TerrainCase>);
 
 }  // namespace
