@@ -110,8 +110,8 @@ struct RideRig {
     }
     float Speed() const { return bikes[0]->playerRigidbody->velocity().magnitude(); }
     void Describe() const {
-        std::printf("ride: pos %s speed %.1f km/h\n", bikes[0]->playerRigidbody->position().ToString().c_str(),
-                    bikes[0]->PlayerSpeed);
+        std::printf("ride: pos %s speed %.1f km/h\n",
+                    bikes[0]->playerRigidbody->position().ToString().c_str(), bikes[0]->PlayerSpeed);
     }
 };
 
@@ -183,9 +183,10 @@ int main(int argc, char** argv) {
     double ride = collector.microseconds["RideTwoBikeStep"];
     double bare = collector.microseconds["BareTwoRigStep"];
     if (ride > 0 && bare > 0) {
-        std::printf("\ntwo template bikes: %.2f us a step, %.3f %% of the 20 ms step (goal < 1 %%); bare two-rig "
-                    "step %.2f us; ratio %.2f\n",
-                    ride, ride / 20000.0 * 100.0, bare, ride / bare);
+        std::printf(
+            "\ntwo template bikes: %.2f us a step, %.3f %% of the 20 ms step (goal < 1 %%); bare two-rig "
+            "step %.2f us; ratio %.2f\n",
+            ride, ride / 20000.0 * 100.0, bare, ride / bare);
     }
     PrintCounts();
     benchmark::Shutdown();

@@ -90,7 +90,8 @@ int RunBikeTest(engine::Engine& game, const RunnerMode& mode, int& frame, int la
 
     // The hands first, so that they act before the bike in every physics step.
     auto* driver = engine::GameObject::Create("BikeTestDriver").AddComponent<BikeTestDriver>();
-    PlayerController& bike = content::SpawnBike(content::bike_test::kLevel.start, engine::Quaternion::identity());
+    PlayerController& bike =
+        content::SpawnBike(content::bike_test::kLevel.start, engine::Quaternion::identity());
     driver->bike = &bike;
     bike.bicycleCode->SetEnabled(true);
     say("bike test with the " + mode.parts + " parts: " + Statistics(*PlayerParameters::GetConfig(true)));
@@ -100,7 +101,8 @@ int RunBikeTest(engine::Engine& game, const RunnerMode& mode, int& frame, int la
         ++frame;
     }
     for (const auto& figure : driver->figures()) say(figure.text + (figure.inBand ? "" : "  [OUT OF BAND]"));
-    say("pose digest " + Hex(driver->digest()) + " over " + std::to_string(driver->steps()) + " physics steps");
+    say("pose digest " + Hex(driver->digest()) + " over " + std::to_string(driver->steps()) +
+        " physics steps");
     if (driver->failed()) {
         say("the bike test stopped: " + driver->failure());
         return 3;

@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
         }
     }
     int modeStatus = 0;
-    if (firstSceneLoaded && options.mode.bikeTest()) modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
+    if (firstSceneLoaded && options.mode.bikeTest())
+        modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
     if (firstSceneLoaded) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +

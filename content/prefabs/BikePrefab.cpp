@@ -65,7 +65,8 @@ engine::WheelCollider& Wheel(Transform& root, const char* name, float y, float z
     wheel.SetForwardFriction(kForwardFriction);
     wheel.SetSidewaysFriction(kSidewaysFriction);
     // The visible wheel: the collider's first child.
-    Transform& m = Child(t, z > 0 ? "mesh_front_wheel" : "mesh_rear_wheel", {0.0f, -kSuspension * 0.5f, 0.0f});
+    Transform& m =
+        Child(t, z > 0 ? "mesh_front_wheel" : "mesh_rear_wheel", {0.0f, -kSuspension * 0.5f, 0.0f});
     auto* renderer = m.gameObject().AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(engine::Material::Create("Standard", "BikeWheel"));
     mesh = &m.gameObject();

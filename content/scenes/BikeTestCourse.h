@@ -34,10 +34,12 @@ inline constexpr float kSlopeDegrees = 4.0f;
 inline constexpr float kSlopeTopZ = 20.0f;
 inline constexpr float kSlopeEndZ = 820.0f;
 inline const float kSlopeTopY = (kSlopeEndZ - kSlopeTopZ) * std::tan(kSlopeDegrees * 3.14159265f / 180.0f);
-inline const Pad kSlope{"slope", 90.0f, 110.0f, 0.0f, 900.0f, 0.0f, {100.0f, kSlopeTopY + kStartHeight, 5.0f}};
+inline const Pad kSlope{
+    "slope", 90.0f, 110.0f, 0.0f, 900.0f, 0.0f, {100.0f, kSlopeTopY + kStartHeight, 5.0f}};
 
 // A level pad 200 m square for circles.
-inline constexpr Pad kCirclePad{"circle pad", -250.0f, -50.0f, 0.0f, 200.0f, 0.0f, {-150.0f, kStartHeight, 60.0f}};
+inline constexpr Pad kCirclePad{
+    "circle pad", -250.0f, -50.0f, 0.0f, 200.0f, 0.0f, {-150.0f, kStartHeight, 60.0f}};
 
 // A kicker: 150 m of level run-up, a 20-degree ramp to a lip 1.5 m high, a 2 m deck, then
 // a landing of -15 degrees 30 m long down to a level run-out of some 250 m.

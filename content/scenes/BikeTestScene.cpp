@@ -38,7 +38,8 @@ void BikeTest(engine::Scene&) {
     Ground("Slope", layers::Road, kSlope.x0, kSlope.x1,
            {{kSlope.z0, kSlopeTopY}, {kSlopeTopZ, kSlopeTopY}, {kSlopeEndZ, 0.0f}, {kSlope.z1, 0.0f}});
 
-    Ground("CirclePad", layers::Road, kCirclePad.x0, kCirclePad.x1, {{kCirclePad.z0, 0.0f}, {kCirclePad.z1, 0.0f}});
+    Ground("CirclePad", layers::Road, kCirclePad.x0, kCirclePad.x1,
+           {{kCirclePad.z0, 0.0f}, {kCirclePad.z1, 0.0f}});
 
     Ground("Kicker", layers::Road, kKicker.x0, kKicker.x1,
            {{kKicker.z0, 0.0f},

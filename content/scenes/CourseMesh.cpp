@@ -24,7 +24,8 @@ std::shared_ptr<engine::Mesh> ProfileStrip(float x0, float x1, const std::vector
     std::vector<int> triangles;
     for (const ProfilePoint& row : rows)
         for (int j = 0; j <= across; ++j)
-            vertices.emplace_back(x0 + (x1 - x0) * static_cast<float>(j) / static_cast<float>(across), row.y, row.z);
+            vertices.emplace_back(x0 + (x1 - x0) * static_cast<float>(j) / static_cast<float>(across), row.y,
+                                  row.z);
     int width = across + 1;
     for (int i = 0; i + 1 < static_cast<int>(rows.size()); ++i) {
         for (int j = 0; j < across; ++j) {

@@ -2,7 +2,6 @@
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"

@@ -42,7 +42,8 @@ TEST_P(BikeTestRun, RidesTheCourseWithinEveryBandTheSameWayEachTime) {
     std::vector<std::vector<std::string>> runs;
     for (int i = 0; i < 2; ++i) {
         testing_support::TempDir data;
-        ProgramRun run = Kordavin("--bike-test --parts " + std::string(c.parts) + " --data '" + data.path().string() + "'");
+        ProgramRun run = Kordavin("--bike-test --parts " + std::string(c.parts) + " --data '" +
+                                  data.path().string() + "'");
         SCOPED_TRACE(run.output);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(Has(run, "signed in as Guest"));
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgumentsCase{"a mode twice", "--bike-test --bike-test", 2, "--bike-test is given twice"},
         ArgumentsCase{"parts without their mode", "--parts best", 2, "--parts belongs to --bike-test"},
-        ArgumentsCase{"parts of no kind", "--bike-test --parts fast", 2, "--parts needs stock or best, not 'fast'"},
+        ArgumentsCase{"parts of no kind", "--bike-test --parts fast", 2,
+                      "--parts needs stock or best, not 'fast'"},
         ArgumentsCase{"parts without a value", "--bike-test --parts", 2, "--parts needs stock or best"},
         ArgumentsCase{"an unknown option", "--bike-test --wheelie", 2, "unknown argument '--wheelie'"},
         ArgumentsCase{"too few frames", "--bike-test --frames 900", 3, "did not finish within the frames"}),

@@ -26,6 +26,8 @@ inline ProgramRun Kordavin(const std::string& arguments) {
     return run;
 }
 
-inline bool Has(const ProgramRun& run, const std::string& line) { return run.output.find(line) != std::string::npos; }
+inline bool Has(const ProgramRun& run, const std::string& line) {
+    return run.output.find(line) != std::string::npos;
+}
 
 }  // namespace e2e

@@ -58,7 +58,8 @@ void bicycle_code::Steering(const StepInput& in, const PlayerGlobalParametersSO&
         frontRotation * Quaternion::Euler(0.0f, front.steerAngle(), frontRotation.z);
     float t = engine::Mathf::Clamp01(dt * global.steeringRotationSpeed);
     front.SetSteerAngle(engine::Mathf::Lerp(front.steerAngle(), destinationSteeringAngle, t));
-    steeringWheel->SetRotation(Quaternion::Lerp(steeringWheel->rotation(), destinationSteeringWheelRotation, t));
+    steeringWheel->SetRotation(
+        Quaternion::Lerp(steeringWheel->rotation(), destinationSteeringWheelRotation, t));
 }
 
 void bicycle_code::TerrainAndLean(const StepInput& in, const PlayerGlobalParametersSO& global, float dt) {

@@ -43,7 +43,8 @@ void JumpRotationController::Overlaps(PlayerController& hub, const engine::Wheel
     wheel.GetWorldPose(pos, rot);
     into.clear();
     ++hub.counters.queries;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(pos, wheel.radius() + kGroundMargin, groundMask))
+    for (engine::Collider* c :
+         engine::Physics::OverlapSphere(pos, wheel.radius() + kGroundMargin, groundMask))
         into.emplace_back(c);
 }
 
@@ -56,7 +57,8 @@ void JumpRotationController::GroundTest(PlayerController& hub) {
     isOnGround = !frontCollisions.empty() || !rearCollisions.empty();
 }
 
-float JumpRotationController::DistanceDown(PlayerController& hub, engine::Vector3 from, float d, bool& found) {
+float JumpRotationController::DistanceDown(PlayerController& hub, engine::Vector3 from, float d,
+                                           bool& found) {
     ++hub.counters.queries;
     engine::RaycastHit hit;
     found = engine::Physics::Raycast(from, engine::Vector3::down(), hit, d, groundMask);
@@ -73,7 +75,7 @@ void JumpRotationController::AirControl(PlayerController& hub) {
     if (body.velocity().y >= 0.0f) return;
 
     float d = PlayerParameters::GetGlobalConfig()->GetDistanceToGroundToRotate(timeInAir,
-                                                                              currentDistanceCurveIndex);
+                                                                               currentDistanceCurveIndex);
     // A curve at or below zero (or broken) asks for rays of no length: nothing to compare.
     if (!(d > 0.0f) || !std::isfinite(d)) return;
     bool rearFound = false, frontFound = false;

@@ -6,7 +6,8 @@
 class PlayerController;
 
 // The input record of one bike. The controls write the player's bike's record (through
-// `instance`), the replay writes the opponent's, and the physics and the rider read it.
+// `instance`), the replay writes the opponent's (one recorded sample at a time, with the
+// recorded ride's record), and the physics and the rider read it.
 class PlayerInput : public engine::Behaviour {
 public:
     // The player's bike's record: set at start by the record whose hub is controlled.

@@ -229,7 +229,8 @@ void bicycle_code::FixedUpdate() {
     if (!crashed && v < 0.0f && !isFrontWheelInAir && ps > 0.0f) {
         rear.SetMotorTorque(0.0f);
         Vector3 c = com();
-        c.y += global.GetBrakePower(ps, hub) / 200000.0f + tmpMassShift / 50.0f - (in.rearBrake ? 0.0025f : 0.0f);
+        c.y += global.GetBrakePower(ps, hub) / 200000.0f + tmpMassShift / 50.0f -
+               (in.rearBrake ? 0.0025f : 0.0f);
         c.z += 0.0025f;
         if (c.y >= -0.2f) c.y = -0.2f;
         float zCap = body.mass() / 500.0f + 0.2f;
@@ -271,7 +272,8 @@ void bicycle_code::FixedUpdate() {
         float t = engine::Mathf::Clamp01(blend * dt);
         stiffPowerGainFront =
             engine::Mathf::Lerp(stiffPowerGainFront, global.GetFrontWheelFriction(ps, turning, hub), t);
-        stiffPowerGain = engine::Mathf::Lerp(stiffPowerGain, global.GetRearWheelFriction(ps, turning, hub), t);
+        stiffPowerGain =
+            engine::Mathf::Lerp(stiffPowerGain, global.GetRearWheelFriction(ps, turning, hub), t);
         Vector3 c = com();
         c.z += 0.05f;
         if (c.z > 0.5f) c.z = 0.5f;

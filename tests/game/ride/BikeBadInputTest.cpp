@@ -73,20 +73,23 @@ TEST_P(MissingReference, IsASetUpErrorNamingItAndTheComponentSwitchesOff) {
     bike.GetComponent<bicycle_code>()->SetEnabled(true);
     StepPhysics(5);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string(c.component) + "]")) << c.component;
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("'") + c.field + "' is missing")) << c.field;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("'") + c.field + "' is missing"))
+        << c.field;
     EXPECT_FALSE(c.which(bike)->enabled());
     EXPECT_TRUE(Body(*bike.GetComponent<PlayerController>()).position().IsFinite());
 }
 
 const MissingCase kMissing[] = {
-    {"physics without its centre marker", [](engine::GameObject& b) { b.GetComponent<bicycle_code>()->CoM = nullptr; },
-     "bicycle_code", "CoM", [](engine::GameObject& b) -> engine::Behaviour* { return b.GetComponent<bicycle_code>(); }},
+    {"physics without its centre marker",
+     [](engine::GameObject& b) { b.GetComponent<bicycle_code>()->CoM = nullptr; }, "bicycle_code", "CoM",
+     [](engine::GameObject& b) -> engine::Behaviour* { return b.GetComponent<bicycle_code>(); }},
     {"physics without its front wheel",
      [](engine::GameObject& b) { b.GetComponent<bicycle_code>()->coll_frontWheel = nullptr; }, "bicycle_code",
-     "coll_frontWheel", [](engine::GameObject& b) -> engine::Behaviour* { return b.GetComponent<bicycle_code>(); }},
+     "coll_frontWheel",
+     [](engine::GameObject& b) -> engine::Behaviour* { return b.GetComponent<bicycle_code>(); }},
     {"hub without its input record",
-     [](engine::GameObject& b) { b.GetComponent<PlayerController>()->input = nullptr; }, "PlayerController", "input",
-     [](engine::GameObject& b) -> engine::Behaviour* { return b.GetComponent<PlayerController>(); }},
+     [](engine::GameObject& b) { b.GetComponent<PlayerController>()->input = nullptr; }, "PlayerController",
+     "input", [](engine::GameObject& b) -> engine::Behaviour* { return b.GetComponent<PlayerController>(); }},
     {"ground test without its hub",
      [](engine::GameObject& b) { b.GetComponent<JumpRotationController>()->player = nullptr; },
      "JumpRotationController", "player",

@@ -317,7 +317,8 @@ const BranchCase kCases[] = {
          // Placed on the ground by its own ray now, as the front wheel is.
          EXPECT_NEAR(mesh.position().y, Rear(o.hub).radius(), 1e-3f);
          float expected = (mesh.localPosition().y - 0.03f) * 100.0f - 8.0f;
-         EXPECT_NEAR(engine::Mathf::DeltaAngle(expected, o.bike().rearPendulumn->localEulerAngles().x), 0.0f, 1e-3f);
+         EXPECT_NEAR(engine::Mathf::DeltaAngle(expected, o.bike().rearPendulumn->localEulerAngles().x), 0.0f,
+                     1e-3f);
      }},
     {"front force point floor",
      [](PlayerController& hub) {
@@ -377,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   false},
                       TerrainCase{"a ray looking along the slope's normal",
                                   [](PlayerController& hub) {
-                                      Physics(hub).frontWheelGroundPos->SetRotation(Quaternion::Euler(90, 0, 0));
+                                      Physics(hub).frontWheelGroundPos->SetRotation(
+                                          Quaternion::Euler(90, 0, 0));
                                   },
                                   false}),
     CaseName<TerrainCase>);

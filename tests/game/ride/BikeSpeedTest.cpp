@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BikeSpeed,
     ::testing::Values(SpeedCase{"below 1 m/s reads 0", 0.99f, 0.0f}, SpeedCase{"1 m/s reads 3.6", 1.0f, 3.6f},
                       SpeedCase{"a tie at 125.5 tenths goes up to the even 12.6", SpeedGiving(125.5f), 12.6f},
-                      SpeedCase{"a tie at 124.5 tenths goes down to the even 12.4", SpeedGiving(124.5f), 12.4f},
+                      SpeedCase{"a tie at 124.5 tenths goes down to the even 12.4", SpeedGiving(124.5f),
+                                12.4f},
                       SpeedCase{"backwards counts the same", -1.0f, 3.6f}),
     CaseName<SpeedCase>);
 

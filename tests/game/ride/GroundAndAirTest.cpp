@@ -22,7 +22,8 @@ constexpr float kGroundPointDepth = 1.86f;
 engine::GameObject& Block(float z0, float z1, float top, int layer = content::layers::Road) {
     engine::GameObject& g = engine::GameObject::Create("Block");
     g.SetLayer(layer);
-    g.AddComponent<engine::MeshCollider>()->SetSharedMesh(content::ProfileStrip(-5, 5, {{z0, top}, {z1, top}}));
+    g.AddComponent<engine::MeshCollider>()->SetSharedMesh(
+        content::ProfileStrip(-5, 5, {{z0, top}, {z1, top}}));
     return g;
 }
 
@@ -70,7 +71,8 @@ TEST_P(GroundTest, AWheelWithinTheMarginOfTheGroundCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GroundTest,
-                         ::testing::Values(GapCase{"touching", 0.0f, true}, GapCase{"within the margin", 0.04f, true},
+                         ::testing::Values(GapCase{"touching", 0.0f, true},
+                                           GapCase{"within the margin", 0.04f, true},
                                            GapCase{"beyond the margin", 0.06f, false},
                                            GapCase{"high in the air", 2.0f, false}),
                          CaseName<GapCase>);

@@ -38,16 +38,26 @@ void Script(PlayerInput& in, float t) {
     in.Horizontal = 0.0f;
     in.rearBrakeOn = false;
     if (t < 1.0f) return;
-    if (t < 8.0f) in.Vertical = 0.9f;
-    else if (t < 9.0f) in.Vertical = 1.0f;
-    else if (t < 30.0f) in.Vertical = 0.9f;
-    else if (t < 31.0f) in.Horizontal = 0.6f, in.Vertical = 0.8f;
-    else if (t < 32.0f) in.Horizontal = -0.6f, in.Vertical = 0.8f;
-    else if (t < 34.0f) in.Vertical = -0.4f;
-    else if (t < 40.0f) in.rearBrakeOn = true;
-    else if (t < 56.0f) in.Vertical = 0.9f;
-    else if (t < 57.0f) in.Vertical = 0.95f;
-    else in.Vertical = 0.9f;
+    if (t < 8.0f)
+        in.Vertical = 0.9f;
+    else if (t < 9.0f)
+        in.Vertical = 1.0f;
+    else if (t < 30.0f)
+        in.Vertical = 0.9f;
+    else if (t < 31.0f)
+        in.Horizontal = 0.6f, in.Vertical = 0.8f;
+    else if (t < 32.0f)
+        in.Horizontal = -0.6f, in.Vertical = 0.8f;
+    else if (t < 34.0f)
+        in.Vertical = -0.4f;
+    else if (t < 40.0f)
+        in.rearBrakeOn = true;
+    else if (t < 56.0f)
+        in.Vertical = 0.9f;
+    else if (t < 57.0f)
+        in.Vertical = 0.95f;
+    else
+        in.Vertical = 0.9f;
 }
 
 class ScriptedRide : public RideTest {
@@ -72,7 +82,8 @@ protected:
             engine::Rigidbody& body = Body(hub);
             Vector3 p = body.position();
             Quaternion q = body.rotation();
-            for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, body.velocity().magnitude(), hub.PlayerSpeed}) Add(trace, v);
+            for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, body.velocity().magnitude(), hub.PlayerSpeed})
+                Add(trace, v);
             const auto& pad = content::bike_test::kKicker;
             trace.onCourse = trace.onCourse && pad.Contains(p) && p.y > pad.lowestY - 3.0f;
             trace.tookOff = trace.tookOff || (p.z > content::bike_test::kLipZ && !hub.isOnGround());
