@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/RunnerModes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -39,6 +41,8 @@ struct Options {
     std::string dataPath;
     std::vector<std::string> faults;
     std::vector<std::string> presses;
+    RunnerMode mode;
+    bool framesGiven = false;
 };
 
 void PrintUsage() {
@@ -57,6 +61,7 @@ void PrintUsage() {
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or a press did not land) within the frames, 2 for bad arguments or a data folder\n"
         "that cannot be used, 4 when the default data folder cannot be used\n");
+    std::printf("%s", ModesUsage());
 }
 
 // A whole number from 0 to `max`; otherwise the reason, naming the option.
@@ -83,6 +88,7 @@ std::optional<std::string> ParseCount(std::string_view option, const char* text,
 
 // 0: run, 1: bad arguments, 2: help shown.
 int Parse(int argc, char** argv, Options& options) {
+    std::string reason;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -94,6 +100,7 @@ int Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kordavin: %s\n", why->c_str());
                 return 1;
             }
+            options.framesGiven = true;
         } else if (arg == "--seed") {
             std::uint32_t seed = 0;
             if (auto why = ParseCount("--seed", value(), std::numeric_limits<std::uint32_t>::max(), seed)) {
@@ -129,12 +136,22 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.presses.emplace_back(v);
+        } else if (int taken = ParseModeOption(argc, argv, i, options.mode, reason); taken != 0) {
+            if (taken < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
         } else {
             std::fprintf(stderr, "kordavin: unknown argument '%s'\n", argv[i]);
             PrintUsage();
             return 1;
         }
     }
+    if (!CheckModeOptions(options.mode, reason)) {
+        std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+        return 1;
+    }
+    if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
     return 0;
 }
 
@@ -285,6 +302,9 @@ int main(int argc, char** argv) {
     }
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
+    int modeStatus = 0;
+    if (firstSceneLoaded && options.mode.bikeTest())
+        modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
     if (firstSceneLoaded && !bootedWithoutLoader) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +
@@ -304,5 +324,5 @@ int main(int argc, char** argv) {
         Say("the first scene did not load");
         return 3;
     }
-    return presses.done() ? 0 : 3;
+    return presses.done() ? modeStatus : 3;
 }

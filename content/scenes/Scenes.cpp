@@ -1,5 +1,7 @@
 #include "content/scenes/Scenes.h"
 
+#include "content/prefabs/BikePrefab.h"
+#include "content/scenes/BikeTestScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -67,6 +69,8 @@ void MainMenu(engine::Scene&) { engine::GameObject::Create("MainMenu"); }
 void RegisterScenes() {
     engine::SceneManager::RegisterScene("Loader_Online", LoaderOnline);
     engine::SceneManager::RegisterScene("MainMenu", MainMenu);
+    RegisterBikeTestScene();
+    RegisterPrefabs();
 }
 
 }  // namespace content

@@ -1,35 +1,16 @@
 // Runs the real `kordavin` program on a fresh data folder and again on the same folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "tests/e2e/KordavinRun.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun Kordavin(const std::string& arguments) {
-    const std::string command = std::string(KORDAVIN_BINARY) + " " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-bool Has(const ProgramRun& run, const std::string& line) {
-    return run.output.find(line) != std::string::npos;
-}
+using e2e::Has;
+using e2e::Kordavin;
+using e2e::ProgramRun;
 
 TEST(BootRoadTest, AFreshDeviceBootsAsAGuestAndTheNextRunSignsInAtOnce) {
     testing_support::TempDir data;

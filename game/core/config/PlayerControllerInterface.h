@@ -13,10 +13,11 @@ public:
 
     // Whether this is the locally controlled bike (its own statistics, boosters count).
     virtual bool IsControlling() const = 0;
-    // The bike's speed, km/h.
-    virtual float PlayerSpeed() const = 0;
-    // The mean pitch of the last samples, degrees; positive is downhill.
-    virtual float averageAngle() const = 0;
+    // The bike's speed, km/h (the hub's `PlayerSpeed`).
+    virtual float GetPlayerSpeed() const = 0;
+    // The mean pitch of the last samples, degrees; positive is downhill (the hub's
+    // `averageAngle`).
+    virtual float GetAngleClamped() const = 0;
     // The bonus of the booster in use for one effect; 0 without one.
     virtual float GetBoosterBonus(BoosterEffectType type) const = 0;
     // Whether a surface tagged "Dirt" lies under the bike (a downward ray; only asked off

@@ -71,7 +71,7 @@ float PlayerParametersSO::GetMaxSpeed(const PlayerControllerInterface& controlle
     if (distance > constants.outOfBoundsSpeedDist && !controller.IsAboveDirtRoad()) {
         v = maxSpeed * constants.outOfBoundsSpeed;
     } else {
-        float a = controller.averageAngle();
+        float a = controller.GetAngleClamped();
         if (!std::isfinite(a)) a = 0.0f;
         float c = std::cos(a * engine::Mathf::Deg2Rad);
         float k = a > 0.0f ? 1.0f - c : c - 1.0f;

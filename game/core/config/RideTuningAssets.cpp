@@ -138,13 +138,13 @@ bool PlayerGlobalParametersSO::CanResumePedaling(float speed, const PlayerContro
 }
 
 float PlayerGlobalParametersSO::GetBlurValue(const PlayerControllerInterface& c) const {
-    return blurOverSpeedCurve.Evaluate(OverPlayerBaseMax(c.PlayerSpeed())) * maxBlurValue;
+    return blurOverSpeedCurve.Evaluate(OverPlayerBaseMax(c.GetPlayerSpeed())) * maxBlurValue;
 }
 
 float PlayerGlobalParametersSO::GetChromaticAberration() const {
     const auto* bike = PlayerControllerInterface::Controlled();
     if (!bike) return 0.0f;
-    return chromaticAberrationCurve.Evaluate(OverPlayerBaseMax(bike->PlayerSpeed()));
+    return chromaticAberrationCurve.Evaluate(OverPlayerBaseMax(bike->GetPlayerSpeed()));
 }
 
 engine::Vector3 Self::offsetMin() const { return Pick(offsetsMin); }
@@ -188,12 +188,12 @@ engine::Vector3 PlayerGlobalParametersSO::GetCameraDamping(float speed) {
 }
 
 engine::Vector3 PlayerGlobalParametersSO::GetCameraOffset(const PlayerControllerInterface& c) {
-    float angle = c.averageAngle();
+    float angle = c.GetAngleClamped();
     if (!std::isfinite(angle)) angle = 0.0f;
     if (c.isOnGround()) {
         engine::Vector3 min = offsetMin();
         offsetDiff = offsetMax() - min;
-        float r = OverPlayerBaseMax(c.PlayerSpeed());
+        float r = OverPlayerBaseMax(c.GetPlayerSpeed());
         float x = min.x + offsetDiff.x * offsetXCurve().Evaluate(r);
         float y = min.y + offsetDiff.y * offsetYCurve().Evaluate(r);
         float z = min.z + offsetDiff.z * offsetZCurve().Evaluate(r);
@@ -224,7 +224,7 @@ engine::Vector3 PlayerGlobalParametersSO::GetCameraOffset(const PlayerController
 }
 
 float PlayerGlobalParametersSO::GetScreenY(const PlayerControllerInterface& c) const {
-    float angle = c.averageAngle();
+    float angle = c.GetAngleClamped();
     if (!std::isfinite(angle)) angle = 0.0f;
     float a = (screenYToAdd() != 0.0f && screenYMaxAngle() != 0.0f)
                   ? screenYToAdd() * angle / screenYMaxAngle()
@@ -233,13 +233,13 @@ float PlayerGlobalParametersSO::GetScreenY(const PlayerControllerInterface& c) c
 }
 
 float PlayerGlobalParametersSO::GetCameraAmplitude(const PlayerControllerInterface& c) const {
-    float r = OverPlayerBaseMax(c.PlayerSpeed());
+    float r = OverPlayerBaseMax(c.GetPlayerSpeed());
     return c.isOnGround() ? maxAmplitudeGain() * amplitudeCurve.Evaluate(r)
                           : maxAmplitudeGainJump() * amplitudeCurveJump.Evaluate(r);
 }
 
 float PlayerGlobalParametersSO::GetCameraFrequency(const PlayerControllerInterface& c) const {
-    float r = OverPlayerBaseMax(c.PlayerSpeed());
+    float r = OverPlayerBaseMax(c.GetPlayerSpeed());
     return c.isOnGround() ? maxFrequencyGain * frequencyCurve.Evaluate(r)
                           : maxFrequencyGainJump * frequencyCurveJump.Evaluate(r);
 }
@@ -255,7 +255,7 @@ float PlayerGlobalParametersSO::GetFov(float speed) {
 
 namespace {
 
-float AudioOverBaseMax(const PlayerControllerInterface& c) { return OverBaseMax(c.PlayerSpeed(), c); }
+float AudioOverBaseMax(const PlayerControllerInterface& c) { return OverBaseMax(c.GetPlayerSpeed(), c); }
 
 }  // namespace
 

@@ -30,8 +30,9 @@ struct FbClientActions {
     static Event<Text> OnDownloadUserDataFail;
     static Event<const Currency&> OnUpdateCurrencySuccess;
     static Event<const BoostersReturnData&> OnUpdateBoosters;
-    static Event<const Booster&> OnUseBooster;
-    static Event<const Booster&> OnBotUseBooster;
+    // The booster the player or the opponent uses; null when the opponent draws none.
+    static Event<const Booster*> OnUseBooster;
+    static Event<const Booster*> OnBotUseBooster;
     static Event<const MatchReward&> OnLostMatchSuccess;
     static Event<const MatchReward&> OnFinishMatchSuccess;
     static Event<const std::vector<Lootbox>&> OnAddLootboxSuccess;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/auth/FbAuth.h"
@@ -11,6 +12,12 @@
 #include "game/duel/match/NetworkClientActions.h"
 
 using QEL::Firebase::Prefs;
+
+bool NetworkClient::IsOnlineGame = false;
+
+namespace {
+const bool registered = engine::RegisterStaticReset([] { NetworkClient::IsOnlineGame = false; });
+}  // namespace
 
 std::string NetworkClient::ClientID() { return Prefs::Get("ClientID", std::string()); }
 

@@ -9,6 +9,12 @@ class NetworkClient {
 public:
     NetworkClient() = delete;
 
+    // The current ride is a duel. The ride reads it to tell a single ride (every bike its
+    // own) from a duel (only the bike the match marks as the player's). Until the duel flow
+    // sets it, every ride is a single ride. (Defined beside its reset, so that reading it
+    // links the reset.)
+    static bool IsOnlineGame;
+
     // "ClientID": the signed-in backend user's id.
     static std::string ClientID();
     // "playerName": the display name.

@@ -18,8 +18,8 @@ struct FakeBike : PlayerControllerInterface {
     mutable int dirtQueries = 0;
 
     bool IsControlling() const override { return controlling; }
-    float PlayerSpeed() const override { return speed; }
-    float averageAngle() const override { return angle; }
+    float GetPlayerSpeed() const override { return speed; }
+    float GetAngleClamped() const override { return angle; }
     float GetBoosterBonus(BoosterEffectType type) const override {
         auto it = bonuses.find(type);
         return it == bonuses.end() ? 0.0f : it->second;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The runner's modes: at most one a run (`--bike-test` for now), each with its own
+// options. The plain run (boot and sign in) is the run without a mode.
+struct RunnerMode {
+    // The mode's flag ("--bike-test"), or empty for the plain run.
+    std::string name;
+    // --parts: which parts the bike test's bike rides, "stock" or "best".
+    std::string parts = "stock";
+    bool partsGiven = false;
+
+    bool bikeTest() const { return name == "--bike-test"; }
+};
+
+// One command-line option if it belongs to the modes: returns 0 when it does not, 1 when
+// it was taken (its value too, by advancing `i`), -1 with `reason` when it is wrong (a
+// second mode, a missing or bad value).
+int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string& reason);
+
+// After every option: false with `reason` when an option stands without its mode.
+bool CheckModeOptions(const RunnerMode& mode, std::string& reason);
+
+// The usage lines of the modes.
+const char* ModesUsage();

@@ -1,0 +1,194 @@
+// Ride step cost: two template bikes (physics, hub, ground test) on the bike test course,
+// with an input that visits every branch of the physics, beside the bare two-bike rig of
+// engine_physics_bench (a body on two wheels, nothing of the ride). Prints the step time,
+// its share of the 20 ms physics step, the ratio to the bare rig, and the queries and
+// maximum-speed readings a bike makes each step.
+//
+// For a count of instructions per step that does not depend on the machine's load:
+//   valgrind --tool=callgrind --toggle-collect='*StepLoop*'
+//       build/release/bench/ride_bike_step_bench --steps=2000 --rig=ride
+// (one command line; --rig=bare for the bare rig) then divide the "Collected" Ir by 2000.
+#include <cstring>
+
+#include "bench/BareBikeRig.h"
+#include "content/prefabs/BikePrefab.h"
+#include "content/scenes/BikeTestCourse.h"
+#include "content/scenes/BikeTestScene.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/data/PartType.h"
+#include "game/core/data/Prefs.h"
+#include "game/ride/bike/JumpRotationController.h"
+#include "game/ride/bike/PlayerController.h"
+#include "game/ride/bike/PlayerInput.h"
+#include "game/ride/bike/bicycle_code.h"
+
+namespace {
+
+using namespace bench_rig;
+
+constexpr int kBikes = 2;
+// Steps of each input of the timeline; the timeline repeats with every reset.
+constexpr int kPhaseSteps = kResetEvery / 10;
+
+// The template bikes on the course's kicker, stepped by hand in the order the engine runs
+// them: each bike's physics and ground test, the world, then each hub's frame. Each reset
+// puts them back before the kicker at 36 km/h, so that every timeline has a jump.
+struct RideRig {
+    std::unique_ptr<Engine> engine;
+    std::vector<PlayerController*> bikes;
+    PhysicsWorld* world = nullptr;
+    int steps = 0;
+
+    static Vector3 Start(int i) {
+        return {content::bike_test::kKicker.start.x - 3.0f + 6.0f * static_cast<float>(i),
+                content::bike_test::kStartHeight, content::bike_test::kKickerStartZ - 15.0f};
+    }
+
+    explicit RideRig(int count) {
+        engine = std::make_unique<Engine>(EngineConfig{}, std::make_shared<TestClock>());
+        auto profile = std::make_shared<PrefsData>();
+        for (int type = 0; type <= static_cast<int>(PartType::crankset); ++type) {
+            BikeParts entry;
+            entry.partType = static_cast<PartType>(type);
+            entry.partLevels = {1};
+            profile->bikeParts.push_back(entry);
+        }
+        QEL::Firebase::Prefs::data = profile;
+        content::RegisterBikeTestScene();
+        SceneManager::LoadScene("BikeTest");
+        engine->Step();
+        for (int i = 0; i < count; ++i) {
+            PlayerController& hub = content::SpawnBike(Start(i), Quaternion::identity());
+            hub.bicycleCode->SetEnabled(true);
+            bikes.push_back(&hub);
+        }
+        engine->RunFrames(2);  // their start-up
+        for (PlayerController* hub : bikes) {
+            hub->bicycleCode->SetEnabled(false);
+            hub->jumpController->SetEnabled(false);
+            hub->SetEnabled(false);
+        }
+        world = &PhysicsWorld::Get();
+    }
+    ~RideRig() {
+        bikes.clear();
+        engine.reset();
+    }
+
+    // Full pedal, drive, steering both ways, coasting (over the kicker), a wheelie, the
+    // front-brake shift, braking, braking while steering, a crashed bike; a restart at
+    // each reset.
+    static void Input(PlayerController& hub, int phase) {
+        PlayerInput& in = *hub.input;
+        static constexpr float vertical[] = {0.9f, 0.5f, 0.7f, 0.7f, 0.01f, 0.95f, -0.5f, 0.0f, 0.0f, 0.5f};
+        static constexpr float horizontal[] = {0, 0, 0.3f, -0.3f, 0, 0, 0, 0, 0.5f, 0};
+        in.Vertical = vertical[phase];
+        in.Horizontal = horizontal[phase];
+        in.rearBrakeOn = phase == 7 || phase == 8;
+        hub.bicycleCode->crashed = phase == 9;
+    }
+
+    void Step() {
+        int s = steps++;
+        if (s % kResetEvery == 0) {
+            for (std::size_t i = 0; i < bikes.size(); ++i) {
+                bikes[i]->playerRigidbody->SetPosition(Start(static_cast<int>(i)));
+                bikes[i]->playerRigidbody->SetRotation(Quaternion::identity());
+                bikes[i]->input->restartBike = true;
+            }
+        }
+        if (s % kResetEvery == 1)
+            for (PlayerController* hub : bikes) hub->playerRigidbody->SetVelocity({0.0f, 0.0f, 10.0f});
+        int phase = (s % kResetEvery) / kPhaseSteps;
+        for (PlayerController* hub : bikes) {
+            Input(*hub, phase);
+            hub->bicycleCode->FixedUpdate();
+            hub->jumpController->FixedUpdate();
+        }
+        world->OnFixedStep(kDt);
+        for (PlayerController* hub : bikes) hub->Update();
+    }
+    float Speed() const { return bikes[0]->playerRigidbody->velocity().magnitude(); }
+    void Describe() const {
+        std::printf("ride: pos %s speed %.1f km/h\n",
+                    bikes[0]->playerRigidbody->position().ToString().c_str(), bikes[0]->PlayerSpeed);
+    }
+};
+
+template <class Rig>
+void BM_Step(benchmark::State& state) {
+    Rig rig(kBikes);
+    for (int i = 0; i < 50; ++i) rig.Step();  // settle
+    for (auto _ : state) rig.Step();
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_TEMPLATE(BM_Step, RideRig)->Name("RideTwoBikeStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, OurRig)->Name("BareTwoRigStep")->Unit(benchmark::kMicrosecond);
+
+template <class Rig>
+int RunFixed(int steps) {
+    Rig rig(kBikes);
+    for (int i = 0; i < 50; ++i) rig.Step();
+    StepLoop(rig, steps);
+    std::printf("%d steps of %d bikes done, speed %.3f m/s\n", steps, kBikes, rig.Speed());
+    rig.Describe();
+    return 0;
+}
+
+// Queries and maximum-speed readings over whole timelines.
+void PrintCounts() {
+    RideRig rig(kBikes);
+    const int steps = kResetEvery * 8;
+    for (PlayerController* hub : rig.bikes) hub->counters = {};
+    double queries = 0, reads = 0, air = 0;
+    for (int i = 0; i < steps; ++i) {
+        rig.Step();
+        for (PlayerController* hub : rig.bikes) air += hub->isOnGround() ? 0 : 1;
+    }
+    for (PlayerController* hub : rig.bikes) {
+        queries += static_cast<double>(hub->counters.queries);
+        reads += static_cast<double>(hub->counters.maxSpeedReads);
+    }
+    double perBikeStep = static_cast<double>(kBikes) * steps;
+    std::printf(
+        "a bike a step: %.2f ride queries (wheel placement, terrain ray, two sphere overlaps, air "
+        "rays, dirt rays) beside the wheels' own 2 rays; %.2f GetMaxSpeed calls; %.1f %% of its steps "
+        "in the air\n",
+        queries / perBikeStep, reads / perBikeStep, air / perBikeStep * 100.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int steps = 0;
+    std::string rig = "ride";
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--steps=", 8) == 0) {
+            steps = std::atoi(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--rig=", 6) == 0) {
+            rig = argv[i] + 6;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (steps > 0) return rig == "bare" ? RunFixed<OurRig>(steps) : RunFixed<RideRig>(steps);
+
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    double ride = collector.microseconds["RideTwoBikeStep"];
+    double bare = collector.microseconds["BareTwoRigStep"];
+    if (ride > 0 && bare > 0) {
+        std::printf(
+            "\ntwo template bikes: %.2f us a step, %.3f %% of the 20 ms step (goal < 1 %%); bare two-rig "
+            "step %.2f us; ratio %.2f\n",
+            ride, ride / 20000.0 * 100.0, bare, ride / bare);
+    }
+    PrintCounts();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+// Runs the real `kordavin` program and keeps what it printed and how it ended.
+namespace e2e {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+inline ProgramRun Kordavin(const std::string& arguments) {
+    const std::string command = std::string(KORDAVIN_BINARY) + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+inline bool Has(const ProgramRun& run, const std::string& line) {
+    return run.output.find(line) != std::string::npos;
+}
+
+}  // namespace e2e
