@@ -20,15 +20,7 @@ void Analytics::CustomEvent(const std::string& customEventName, const Dictionary
     if (kept.size() >= kKeptEvents) kept.pop_front();
     kept.push_back({customEventName, eventData});
 
-    std::vector<AnalyticsParameter> parameters;
-    parameters.reserve(eventData.size());
-    for (const auto& [name, value] : eventData) {
-        AnalyticsParameter p;
-        p.name = name;
-        p.value = value;
-        parameters.push_back(std::move(p));
-    }
-    AnalyticsLog::Write(kSinkName, customEventName, parameters);
+    AnalyticsLog::Write(kSinkName, customEventName, eventData);
 }
 
 std::vector<Analytics::CustomEventRecord> Analytics::events() { return {Kept().begin(), Kept().end()}; }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace engine {
 // log with the sink name "engine". Main thread.
 class Analytics {
 public:
-    using Dictionary = std::map<std::string, AnalyticsValue>;
+    using Dictionary = AnalyticsDictionary;
 
     struct CustomEventRecord {
         std::string name;

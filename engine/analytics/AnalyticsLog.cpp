@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -75,6 +76,23 @@ void AnalyticsLog::Write(std::string_view sink, std::string_view name,
         if (EventLog* log = Log()) log->Write(LineText(frame, sink, name, parameters));
     }
     LoggedEvent().Raise(Line{frame, sink, name, parameters.size()});
+}
+
+std::vector<AnalyticsParameter> ToParameters(const AnalyticsDictionary& dictionary) {
+    std::vector<AnalyticsParameter> list;
+    list.reserve(dictionary.size());
+    for (const auto& [key, value] : dictionary) {
+        AnalyticsParameter p;
+        p.name = key;
+        p.value = value;
+        list.push_back(std::move(p));
+    }
+    return list;
+}
+
+void AnalyticsLog::Write(std::string_view sink, std::string_view name,
+                         const AnalyticsDictionary& parameters) {
+    Write(sink, name, ToParameters(parameters));
 }
 
 Event<const AnalyticsLog::Line&>& AnalyticsLog::Logged() { return LoggedEvent(); }

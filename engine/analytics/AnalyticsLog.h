@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Event.h"
 
@@ -14,6 +16,9 @@ namespace engine {
 
 // A value an analytics sink takes: a text, a double or a 64-bit integer.
 using AnalyticsValue = std::variant<std::string, double, std::int64_t>;
+
+// Parameters by name, as the dictionary sinks take them.
+using AnalyticsDictionary = std::map<std::string, AnalyticsValue>;
 
 struct AnalyticsParameter {
     std::string name;
@@ -25,6 +30,9 @@ struct AnalyticsParameter {
     AnalyticsParameter(std::string n, double v) : name(std::move(n)), value(v) {}
     AnalyticsParameter(std::string n, std::int64_t v) : name(std::move(n)), value(v) {}
 };
+
+// A dictionary's entries as a parameter list, in name order.
+std::vector<AnalyticsParameter> ToParameters(const AnalyticsDictionary& dictionary);
 
 // What a developer reads of the analytics on this machine: every sink (the engine's own
 // analytics service and the SDK stand-ins) appends one JSON line per event it is given to
@@ -52,6 +60,8 @@ public:
     // nothing is written, but listeners still hear of it).
     static void Write(std::string_view sink, std::string_view name,
                       std::span<const AnalyticsParameter> parameters);
+    // The same for a dictionary sink, its parameters in name order.
+    static void Write(std::string_view sink, std::string_view name, const AnalyticsDictionary& parameters);
     // Heard after each event, written or not. Cleared with every engine.
     static Event<const Line&>& Logged();
     // Where the running engine's log is; empty without an engine.

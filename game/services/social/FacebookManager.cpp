@@ -80,7 +80,7 @@ bool FacebookManager::IsValidUserId(std::string_view id) {
 void FacebookManager::LogGameCountEvent() {
     const int count = QEL::Firebase::Prefs::Get("fb_event_game_count", 0) + 1;
     QEL::Firebase::Prefs::Set("fb_event_game_count", count);
-    Sdk().LogAppEvent("gameplay_count", std::nullopt, {{"gameplay_count", std::to_string(count)}});
+    Sdk().LogAppEvent("gameplay_count", std::nullopt, {{"gameplay_count", std::int64_t{count}}});
 }
 
 void FacebookManager::LogUnlockLeagueEvent() {
@@ -89,5 +89,5 @@ void FacebookManager::LogUnlockLeagueEvent() {
     const int league = data->maxChampionship;
     if (league == QEL::Firebase::Prefs::Get("fb_event_last_league", 0)) return;
     QEL::Firebase::Prefs::Set("fb_event_last_league", league);
-    Sdk().LogAppEvent("unlock_league", std::nullopt, {{"unlock_league", std::to_string(league)}});
+    Sdk().LogAppEvent("unlock_league", std::nullopt, {{"unlock_league", std::int64_t{league}}});
 }
