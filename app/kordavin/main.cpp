@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/AnalyticsReport.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     if (!options.dataPath.empty()) config.persistentDataPath = options.dataPath;
     engine::Engine game(config);
+    AnalyticsReport analytics(Say);
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the
@@ -190,6 +192,7 @@ int main(int argc, char** argv) {
     backend->ReleaseAll();
     for (int i = 0; i < 10 && backend->PendingCount() > 0; ++i) game.Step();
     game.Quit();
+    analytics.PrintSummary();
     Say("finished after " + std::to_string(frame) + " frames");
     if (!firstSceneLoaded) {
         Say("the first scene did not load");
