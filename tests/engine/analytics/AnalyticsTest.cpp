@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -85,6 +86,27 @@ TEST_F(AnalyticsTest, TextsThatAreNotUtf8AreWrittenNotRefused) {
     const auto lines = ReadLines(engine::AnalyticsLog::path());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"], "bad\xEF\xBF\xBD name");
+}
+
+TEST_F(AnalyticsTest, EveryValueIsWrittenAsJsonOfItsType) {
+    engine::Analytics::CustomEvent("quote\"back\\slash\n\x01", {{"whole", 5.0},
+                                                                {"fraction", 0.1},
+                                                                {"huge", 1e300},
+                                                                {"nan", std::nan("")},
+                                                                {"count", std::int64_t{-9007199254740993}},
+                                                                {"text", std::string("tab\there")}});
+    std::ifstream in(engine::AnalyticsLog::path());
+    std::string text;
+    std::getline(in, text);
+    EXPECT_NE(text.find(R"("whole":5.0)"), std::string::npos) << text;
+    const auto line = nlohmann::json::parse(text);
+    EXPECT_EQ(line["name"], "quote\"back\\slash\n\x01");
+    EXPECT_TRUE(line["parameters"]["whole"].is_number_float());
+    EXPECT_EQ(line["parameters"]["fraction"].get<double>(), 0.1);
+    EXPECT_EQ(line["parameters"]["huge"].get<double>(), 1e300);
+    EXPECT_TRUE(line["parameters"]["nan"].is_null());
+    EXPECT_EQ(line["parameters"]["count"].get<std::int64_t>(), -9007199254740993);
+    EXPECT_EQ(line["parameters"]["text"], "tab\there");
 }
 
 class UnwritableAnalyticsTest : public testing_support::EngineTest {

@@ -5,6 +5,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/AnalyticsLog.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "game/services/analytics/Events.h"
 #include "sdk/backend/Analytics.h"
@@ -150,6 +151,23 @@ TEST_F(EventsTest, TheLogReadsBackEveryEventOfEverySinkInCallOrder) {
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"2 backend first", "2 engine first", "2 social first",
                                                "3 social second", "3 engine third"}));
+}
+
+class UnwritableEventsTest : public testing_support::EngineTest {
+protected:
+    void Configure(engine::EngineConfig& config) override {
+        std::ofstream(dir_.path() / "blocked") << "a file where the data folder would be";
+        config.persistentDataPath = dir_.path() / "blocked" / "data";
+    }
+    testing_support::TempDir dir_;
+};
+
+TEST_F(UnwritableEventsTest, AnUnwritableFolderCostsOneWarningAndEverySinkStillRecords) {
+    Restart();
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) Events::Log("event_" + std::to_string(i), LogTo::All);
+    EXPECT_EQ(WhoHeard("event_2"), (Heard{true, true, true}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
 }
 
 }  // namespace
