@@ -48,7 +48,7 @@ sdk::Picture FirstPixels(const sdk::Picture& picture, int size) {
 
 // The SDK's window covers the game (shown false) or leaves it (shown true). Modal popups
 // hold the time scale at 0 too, so leaving puts back what the window found.
-void OnHideUnity(bool isGameShown) {
+void OnHideGame(bool isGameShown) {
     if (!isGameShown) {
         if (!timeScaleWhenHidden) timeScaleWhenHidden = engine::Time::timeScale();
         engine::Time::SetTimeScale(0.0f);
@@ -69,7 +69,7 @@ void FacebookManager::Init() {
         [] {
             if (Sdk().IsInitialized()) Sdk().ActivateApp();
         },
-        OnHideUnity);
+        OnHideGame);
 }
 
 bool FacebookManager::IsLoggedIn() { return Sdk().IsLoggedIn(); }
