@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "content/scenes/Scenes.h"
@@ -247,6 +248,7 @@ int main(int argc, char** argv) {
     const engine::EngineConfig config = Configuration(options, dataFolder);
     Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
     engine::Engine game(config);
+    AnalyticsReport analytics(Say);
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the
@@ -315,6 +317,7 @@ int main(int argc, char** argv) {
     backend->ReleaseAll();
     for (int i = 0; i < 10 && backend->PendingCount() > 0; ++i) game.Step();
     game.Quit();
+    analytics.PrintSummary();
     Say("finished after " + std::to_string(frame) + " frames");
     if (!presses.done())
         std::fprintf(stderr, "kordavin: could not press '%s': %s\n", presses.pending().front().c_str(),

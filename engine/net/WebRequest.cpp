@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
 #include "engine/format/AsciiText.h"
+#include "engine/net/UrlEscape.h"
 
 namespace engine {
 
@@ -24,6 +25,18 @@ std::atomic<std::uint64_t>& Generation() {
     return generation;
 }
 
+// Transfers sent whose worker side has not ended yet.
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t count = 0;
+};
+
+InFlight& Transfers() {
+    static InFlight inFlight;
+    return inFlight;
+}
+
 struct Outcome {
     WebRequestResult result = WebRequestResult::InProgress;
     std::string error;
@@ -31,28 +44,6 @@ struct Outcome {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 };
-
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-std::string FormEncode(std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (Unreserved(c)) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -157,9 +148,16 @@ private:
     }
 
     static void EndTransfer(State& s) {
-        std::lock_guard lock(s.mutex);
-        s.transferEnded = true;
-        s.ended.notify_all();
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.transferEnded) return;
+            s.transferEnded = true;
+            s.ended.notify_all();
+        }
+        auto& transfers = Transfers();
+        std::lock_guard lock(transfers.mutex);
+        --transfers.count;
+        transfers.ended.notify_all();
     }
 
     bool Setup(State& s) {
@@ -326,7 +324,7 @@ WebRequest WebRequest::PostForm(std::string url, const std::vector<std::pair<std
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
-        body += FormEncode(name) + "=" + FormEncode(value);
+        body += UrlEscape(name, true) + "=" + UrlEscape(value, true);
     }
     return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
 }
@@ -358,8 +356,9 @@ void WebRequest::SetOnComplete(std::function<void()> onComplete) { state_->onCom
 WebRequest& WebRequest::Send() {
     if (state_->sent) return *this;
     state_->sent = true;
+    // Aborted before it was sent: it stays aborted and never reaches the worker.
+    if (state_->abort) return *this;
     state_->generation = Generation().load();
-    if (const Engine* engine = Engine::TryCurrent()) state_->userAgent = engine->config().userAgent;
     CurlWorker::Instance().Start(state_);
     return *this;
 }
@@ -400,6 +399,13 @@ bool WebRequest::WaitForTransfer(double maxSeconds) const {
     std::unique_lock lock(state_->mutex);
     return state_->ended.wait_for(lock, std::chrono::duration<double>(maxSeconds),
                                   [&] { return state_->transferEnded; });
+}
+
+bool WebRequest::WaitForAllTransfers(double maxSeconds) {
+    auto& transfers = Transfers();
+    std::unique_lock lock(transfers.mutex);
+    return transfers.ended.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                                    [&] { return transfers.count == 0; });
 }
 
 }  // namespace engine

@@ -71,6 +71,8 @@ public:
     // Blocks the calling thread until the transfer has ended on its worker, at most
     // `maxSeconds`; the outcome still arrives with the next frame. For tests and tools.
     bool WaitForTransfer(double maxSeconds) const;
+    // The same for every transfer sent so far, whoever holds it (a routine's request).
+    static bool WaitForAllTransfers(double maxSeconds);
 
     struct State;
 

@@ -52,8 +52,11 @@ void Social::Init(std::function<void()> onInitComplete, std::function<void(bool)
 }
 
 void Social::ActivateApp() {
-    std::lock_guard lock(mutex_);
-    ++activateCalls_;
+    {
+        std::lock_guard lock(mutex_);
+        ++activateCalls_;
+    }
+    engine::AnalyticsLog::Write(kSinkName, kActivationEventName, AppEventParameters{});
 }
 
 int Social::activateCalls() const {
@@ -154,10 +157,21 @@ void Social::API(const std::string& query, std::function<void(GraphResult)> call
     });
 }
 
-void Social::LogAppEvent(std::string name, std::optional<float> valueToSum,
-                         std::map<std::string, std::string> parameters) {
+void Social::LogAppEvent(std::string name, std::optional<float> valueToSum, AppEventParameters parameters) {
+    engine::AnalyticsLog::Write(kSinkName, name, parameters);
     std::lock_guard lock(mutex_);
+    if (events_.size() >= kKeptEvents) events_.pop_front();
     events_.push_back({std::move(name), valueToSum, std::move(parameters)});
+}
+
+void Social::LogPurchase(float amount, std::string currency, AppEventParameters parameters) {
+    std::vector<engine::AnalyticsParameter> logged{{"amount", static_cast<double>(amount)},
+                                                   {"currency", currency}};
+    for (auto& p : engine::ToParameters(parameters)) logged.push_back(std::move(p));
+    engine::AnalyticsLog::Write(kSinkName, "purchase", logged);
+    std::lock_guard lock(mutex_);
+    if (purchases_.size() >= kKeptEvents) purchases_.pop_front();
+    purchases_.push_back({amount, std::move(currency), std::move(parameters)});
 }
 
 void Social::SetAccount(std::string userId, std::string name) {
@@ -193,7 +207,21 @@ std::vector<std::string> Social::queries() const {
 
 std::vector<AppEvent> Social::appEvents() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    return {events_.begin(), events_.end()};
+}
+
+std::vector<PurchaseEvent> Social::purchases() const {
+    std::lock_guard lock(mutex_);
+    return {purchases_.begin(), purchases_.end()};
+}
+
+void Social::CoverGame(bool covered) {
+    std::function<void(bool)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = onHideGame_;
+    }
+    if (handler) handler(!covered);
 }
 
 int Social::logOutCalls() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics/AnalyticsLog.h"
 #include "sdk/auth/Scripted.h"
 
 namespace sdk::social {
@@ -32,15 +35,26 @@ struct GraphResult {
     std::optional<Picture> texture;
 };
 
+// App event parameters: texts, doubles or 64-bit integers by name.
+using AppEventParameters = engine::AnalyticsDictionary;
+
 struct AppEvent {
     std::string name;
     std::optional<float> valueToSum;
-    std::map<std::string, std::string> parameters;
+    AppEventParameters parameters;
+};
+
+struct PurchaseEvent {
+    float amount = 0.0f;
+    std::string currency;
+    AppEventParameters parameters;
 };
 
 // The social network's SDK on the device. Callbacks run on the main thread, on a later
 // frame. Tests script the account, the outcome and delay of init, login and Graph
-// queries, and other users' names.
+// queries, and other users' names. App events, purchases and app activations are kept
+// (the latest kKeptEvents of each) and written to the analytics log with the sink name
+// "social"; tokens never are.
 //
 // Graph queries it answers: "me?fields=id", "me?fields=name", "me/picture?type=square",
 // and "<digits>?fields=name" for another user.
@@ -64,7 +78,13 @@ public:
 
     void API(const std::string& query, std::function<void(GraphResult)> callback);
     void LogAppEvent(std::string name, std::optional<float> valueToSum = std::nullopt,
-                     std::map<std::string, std::string> parameters = {});
+                     AppEventParameters parameters = {});
+    void LogPurchase(float amount, std::string currency, AppEventParameters parameters = {});
+
+    static constexpr std::size_t kKeptEvents = 1000;
+    static constexpr std::string_view kSinkName = "social";
+    // The log's name of an app activation.
+    static constexpr std::string_view kActivationEventName = "app_activated";
 
     // ---- scripting
     ScriptedOperation& init() { return init_; }
@@ -77,10 +97,14 @@ public:
     void SetOtherUserName(const std::string& userId, std::string name);
     // Test set-up: logged in already.
     void SetLoggedIn(bool loggedIn);
+    // The SDK's own window covers the game (true) or leaves it again (false): the handler
+    // given to Init hears whether the game is shown. Main thread.
+    void CoverGame(bool covered);
     // What was asked: the permissions of the last login, the queries, the app events.
     std::vector<std::string> lastPermissions() const;
     std::vector<std::string> queries() const;
     std::vector<AppEvent> appEvents() const;
+    std::vector<PurchaseEvent> purchases() const;
     int logOutCalls() const;
 
 private:
@@ -95,7 +119,8 @@ private:
     std::map<std::string, std::string> others_;
     std::vector<std::string> permissions_;
     std::vector<std::string> queries_;
-    std::vector<AppEvent> events_;
+    std::deque<AppEvent> events_;
+    std::deque<PurchaseEvent> purchases_;
     std::function<void(bool)> onHideGame_;
     int activateCalls_ = 0;
     int logOutCalls_ = 0;

@@ -1,6 +1,7 @@
 // Runs the real `kordavin` program on a fresh data folder and again on the same folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/KordavinRun.h"
@@ -25,6 +26,14 @@ TEST(BootRoadTest, AFreshDeviceBootsAsAGuestAndTheNextRunSignsInAtOnce) {
     EXPECT_TRUE(Has(first, "signed in as Guest"));
     EXPECT_TRUE(Has(first, "scene loaded: MainMenu"));
     EXPECT_TRUE(Has(first, "profile: soft "));
+    // The social SDK's activation is booked, and the log stays in the data folder.
+    EXPECT_TRUE(Has(first, "analytics [social] app_activated, 0 parameters"));
+    EXPECT_TRUE(Has(first, "analytics log: " + (data.path() / "analytics.jsonl").string()));
+    EXPECT_TRUE(Has(first, "analytics counters: none"));
+    std::ifstream log(data.path() / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_NE(line.find(R"("sink":"social","name":"app_activated")"), std::string::npos) << line;
 
     ProgramRun second = Kordavin(folder);
     SCOPED_TRACE(second.output);

@@ -1,11 +1,11 @@
 // The tutorial, preset and social calls of the backend client.
 #include <charconv>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/backend/FbFunctions.h"
 #include "game/core/data/FbClientActions.h"
+#include "game/core/data/Records.h"
 #include "game/duel/match/NetworkClient.h"
 
 namespace QEL::Firebase::Core {
@@ -82,10 +82,8 @@ void FbFunctions::SetTutorialStep(int currentStep) { SendTutorialStep(currentSte
 void FbFunctions::SetTutorialFinished() { Run(Ignored("OnSetTutorialFinished", std::nullopt)); }
 
 void FbFunctions::SetFacebookId(const std::string& id) {
-    nlohmann::ordered_json body;
-    body["id"] = id;
-    body["name"] = EscapeName(NetworkClient::PlayerName());
-    Run(Ignored("OnSetFacebookIdV2", body.dump()));
+    const FacebookData identity{id, EscapeName(NetworkClient::PlayerName())};
+    Run(Ignored("OnSetFacebookIdV2", engine::JsonUtility::ToJson(identity)));
 }
 
 void FbFunctions::SetCurrentPreset(int preset, std::function<void(int)> OnSuccess,

@@ -16,9 +16,11 @@
 #include "game/backend/FbManager.h"
 #include "game/backend/bootstrap/FbLoader.h"
 #include "game/backend/loader/LoginPopup.h"
+#include "game/core/data/tables/IapData.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/services/analytics/AdImpressionTrack.h"
+#include "game/services/analytics/AnalyticsManager.h"
 #include "game/services/analytics/RetentionManager.h"
 #include "game/services/analytics/SingularManager.h"
 #include "game/services/rater/SessionInfo.h"
@@ -53,6 +55,17 @@ bool firstSceneLoadedFlag = false;
 });
 
 constexpr float kRetrySeconds = 5.0f;
+
+// The catalogue's purchase completion lives in the data layer, below the analytics; its
+// events reach every sink through these.
+void InstallPurchaseAnalytics() {
+    IapPurchaseServices::logEvent = [](const std::string& eventName) {
+        AnalyticsManager::LogEvent(eventName, LogTo::All);
+    };
+    IapPurchaseServices::logIapEvent = [](const std::string& eventName, const std::string& iapId) {
+        AnalyticsManager::LogIapEvent(eventName, iapId, LogTo::All);
+    };
+}
 }  // namespace
 
 using QEL::Firebase::FbManager;
@@ -66,6 +79,7 @@ bool Loader::firstSceneLoaded() { return firstSceneLoadedFlag; }
 void Loader::Awake() {
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     if (!RegisterSingleton()) return;
+    InstallPurchaseAnalytics();
     if (auto* canvas = loaderCanvas.Get()) engine::DontDestroyOnLoad(canvas);
     ShowCanvas();
     sceneLoadedSubscription_ = engine::SceneManager::sceneLoaded().Subscribe(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/net/UrlEscape.h"
 #include "game/core/data/CurrencyText.h"
 
 CardToAdd CardToAdd::CopyOf(const CardToAdd& card) {
@@ -46,3 +47,5 @@ std::vector<DivisionPlayer>& DivisionRoom::GetSortedResult() {
                      [](const DivisionPlayer& a, const DivisionPlayer& b) { return a.soft > b.soft; });
     return playersInRoom;
 }
+
+std::string FacebookData::nameDecoded() const { return engine::UrlUnescape(name); }

@@ -231,6 +231,19 @@ struct BoosterData {
 };
 ENGINE_JSON_FIELDS(BoosterData, data, boosterId, packId)
 
+// A player's identity on the social network: it links the account to it, travels with
+// recorded rides and stands in rank rows. Both texts come from outside and are untrusted.
+struct FacebookData {
+    // The social network's user id (all digits when well formed).
+    std::string id;
+    // The user's name, URL-escaped.
+    std::string name;
+
+    // The name with its URL escapes undone; escapes that cannot be undone stay as written.
+    std::string nameDecoded() const;
+};
+ENGINE_JSON_FIELDS(FacebookData, id, name)
+
 // Records of the backend's schema that the client neither sends nor reads.
 
 struct LootboxAddData {

@@ -293,4 +293,20 @@ TEST_F(WebRequestTest, CertificatesAreVerified) {
     EXPECT_EQ(request.error(), "SSL peer certificate or SSH remote key was not OK");
 }
 
+TEST_F(WebRequestTest, WaitingForAllTransfersCoversRequestsTheTestDoesNotHold) {
+    auto* fetcher = engine::GameObject::Create("fetcher").AddComponent<Fetcher>();
+    fetcher->url = Url("/ok");
+    Step();
+    ASSERT_TRUE(WebRequest::WaitForAllTransfers(10));
+    Step();
+    EXPECT_EQ(fetcher->result, "hello");
+
+    // Aborted before it was sent: never counted, never waited for.
+    auto unsent = WebRequest::Get(Url("/ok"));
+    unsent.Abort();
+    unsent.Send();
+    EXPECT_TRUE(WebRequest::WaitForAllTransfers(0));
+    EXPECT_EQ(unsent.error(), "Request aborted");
+}
+
 }  // namespace

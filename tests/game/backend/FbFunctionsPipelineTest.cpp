@@ -11,6 +11,7 @@
 #include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
 #include "game/backend/Replies.h"
+#include "game/core/data/Prefs.h"
 #include "game/core/data/Records.h"
 #include "game/services/analytics/AnalyticsManager.h"
 #include "tests/sdk/LocalBackendRig.h"
@@ -317,6 +318,8 @@ TEST_F(FbFunctionsPipelineTest, OnAThreadPoolParsingIsOffTheMainThreadAndDeliver
     bool parsedOnMain = false;
     std::vector<std::thread::id> delivered;
     const int calls = 16;
+    // Nothing changes the profile's hard between the bookings, so each books the reply's 30.
+    QEL::Firebase::Prefs::data = std::make_shared<PrefsData>();
     for (int i = 0; i < calls; ++i) {
         CallSteps<Currency> s;
         s.function = "OnAddRateReward";
@@ -341,7 +344,7 @@ TEST_F(FbFunctionsPipelineTest, OnAThreadPoolParsingIsOffTheMainThreadAndDeliver
     // Each worker queues its delivery right after it parsed; a few frames take them all.
     EXPECT_TRUE(engine().RunUntil([&] { return delivered.size() == calls; }, 1000));
     for (auto id : delivered) EXPECT_EQ(id, mainThread);
-    EXPECT_EQ(AnalyticsManager::Recorded().size(), static_cast<std::size_t>(calls));
+    EXPECT_FLOAT_EQ(AnalyticsManager::hard_game(), 30.0f * calls) << "every call booked once";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/menus/divisions/GlobalRanksMenuController.h"
 #include "game/services/analytics/AnalyticsManager.h"
 #include "sdk/auth/Auth.h"
+#include "sdk/backend/Analytics.h"
 #include "sdk/social/Social.h"
 #include "tests/game/backend/BackendTestSupport.h"
 
@@ -64,9 +65,7 @@ protected:
     PrefsData& profile() { return *Prefs::data; }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        for (const auto& e : AnalyticsManager::Recorded()) {
-            if (e.operation == "LogEvent") out.push_back(e.eventName);
-        }
+        for (const auto& e : sdk::backend::Analytics::events()) out.push_back(e.name);
         return out;
     }
 
@@ -191,7 +190,7 @@ TEST_F(LocalMirrorTest, MatchRewardsAddTheCrateTheCurrencyTheRankAndTheLeague) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ClearEffects();
-        AnalyticsManager::ClearRecorded();
+        sdk::backend::Analytics::ClearEvents();
         profile().lootboxes.reset();
         profile().maxChampionship = c.maxBefore;
         MatchReward reward;
@@ -254,7 +253,8 @@ TEST_F(LocalMirrorTest, PatchesSetTheFieldsTheirReplyCarries) {
     ASSERT_TRUE(FbManager::enterChampionshipResult.has_value());
     EXPECT_EQ(FbManager::enterChampionshipResult->mapId, 5);
     EXPECT_EQ(Events(), (std::vector<std::string>{"duels_start_3"}));
-    EXPECT_EQ(AnalyticsManager::Recorded().back().logTo, LogTo::All);
+    EXPECT_EQ(sdk::social::Social::Instance().appEvents().back().name, "duels_start_3")
+        << "sent to every sink";
 
     p.currentRide = 3;
     FbClientActions::OnEnterChampionshipSuccess.Raise(false);
@@ -323,11 +323,10 @@ TEST_F(LocalMirrorTest, BookingsSeeTheOldProfileTheMirrorThenTheReplyAndTheCallb
     steps.onSuccess = [&](const MatchReward&) { seenByCallback = Prefs::data->soft; };
     FbFunctions::Run(std::move(steps));
     Deliver();
-    ASSERT_EQ(AnalyticsManager::Recorded().size(), 1u);
-    const auto& booking = AnalyticsManager::Recorded()[0];
-    EXPECT_EQ(booking.operation, "UpdateSoftValue");
-    EXPECT_FLOAT_EQ(booking.value, 150.0f);
-    EXPECT_EQ(booking.profileValue, std::optional<float>(100.0f));
+    // Booked against the profile's 100 before the mirror installed 150: a booking made
+    // after the profile changed would book nothing.
+    EXPECT_FLOAT_EQ(AnalyticsManager::soft_game(), 50.0f);
+    EXPECT_FLOAT_EQ(AnalyticsManager::soft_spent(), 0.0f);
     EXPECT_FLOAT_EQ(profile().soft, 150.0f);
     EXPECT_FLOAT_EQ(seenByCallback, 150.0f);
 }

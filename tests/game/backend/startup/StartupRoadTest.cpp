@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
@@ -12,13 +13,16 @@
 #include "game/backend/FbManager.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/Prefs.h"
+#include "game/core/data/tables/IapData.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/services/analytics/AdImpressionTrack.h"
 #include "game/services/analytics/RetentionManager.h"
 #include "game/services/analytics/SingularManager.h"
 #include "game/services/rater/SessionInfo.h"
 #include "sdk/auth/Auth.h"
+#include "sdk/backend/Analytics.h"
 #include "sdk/playgames/PlayGames.h"
+#include "sdk/social/Social.h"
 #include "tests/game/backend/startup/StartupFixture.h"
 
 namespace {
@@ -250,6 +254,28 @@ TEST_F(StartupRoadTest, TheAgeGateOffShowsNothingAndOnWaitsForTheWindow) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
     EXPECT_FALSE(Said("age window shown"));
+}
+
+TEST_F(StartupRoadTest, TheStartUpActivatesTheSocialSdkAndHandsThePurchaseEventsToTheAnalytics) {
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    ASSERT_TRUE(IapPurchaseServices::logEvent);
+    ASSERT_TRUE(IapPurchaseServices::logIapEvent);
+    IapPurchaseServices::logEvent("exchange_soft_2");
+    IapPurchaseServices::logIapEvent("iap_hard_1", "hard_1");
+
+    std::vector<std::string> backendEvents;
+    for (const auto& e : sdk::backend::Analytics::events())
+        backendEvents.push_back(e.name + " " + std::to_string(e.parameters.size()));
+    EXPECT_EQ(backendEvents,
+              (std::vector<std::string>{"exchange_soft_2 24", "iap_hard_1 25", "first_iap_hard_1 25"}));
+    EXPECT_EQ(sdk::social::Social::Instance().appEvents().size(), 3u) << "to every sink";
+
+    std::ifstream log(dataPath() / "analytics.jsonl");
+    std::string first;
+    ASSERT_TRUE(std::getline(log, first));
+    EXPECT_NE(first.find(R"("sink":"social","name":"app_activated")"), std::string::npos) << first;
 }
 
 }  // namespace

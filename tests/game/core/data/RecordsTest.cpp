@@ -140,6 +140,7 @@ TEST(RequestRecordsTest, WrittenCompactInDeclarationOrder) {
          R"({"lootboxIndex":2,"data":"enc\"text\""})"},
         {JsonUtility::ToJson(AdStreakRewardData{4, "x"}), R"({"rewardId":4,"adStreakData":"x"})"},
         {JsonUtility::ToJson(BoosterData{"cfg", 1, -1}), R"({"data":"cfg","boosterId":1,"packId":-1})"},
+        {JsonUtility::ToJson(FacebookData{"1234567", "Ana+B%26B"}), R"({"id":"1234567","name":"Ana+B%26B"})"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 }
@@ -168,6 +169,18 @@ TEST(RecordsJsonTest, RecordsRoundTripWithTheBackendsSpellings) {
     Reward plain{"soft", 0, 100, 0, std::nullopt};
     EXPECT_EQ(JsonUtility::ToJson(plain),
               R"({"reward_type":"soft","reward_index":0,"reward_amount":100,"lootbox_league":0})");
+}
+
+TEST(FacebookDataTest, TheDecodedNameUndoesTheEscapesThatCanBeUndone) {
+    EXPECT_EQ((FacebookData{"1", "Ren%C3%A9e+B%26B"}).nameDecoded(),
+              "Ren\xC3\xA9"
+              "e B&B");
+    EXPECT_EQ((FacebookData{"1", "100%zz%"}).nameDecoded(), "100%zz%") << "malformed escapes stay as written";
+    EXPECT_EQ((FacebookData{"1", "%FF"}).nameDecoded(), "%FF") << "bytes that are not UTF-8 stay escaped";
+    auto read = JsonUtility::FromJson<FacebookData>(R"({"id":"42","name":"Sam+Rider","extra":1})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->id, "42");
+    EXPECT_EQ(read->nameDecoded(), "Sam Rider");
 }
 
 }  // namespace
