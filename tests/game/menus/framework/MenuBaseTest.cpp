@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/MenuController.h"
+#include "game/menus/framework/MenuVisibilityAnimController.h"
 #include "tests/game/menus/framework/MenuTestSupport.h"
 #include "tests/support/CaseNames.h"
 
@@ -211,6 +212,27 @@ TEST_F(MenuBaseTest, ShowInstantOnBackJumpsTheShowAnimation) {
     m.menu->ShowOnBackButton();
     EXPECT_EQ(ShowCount(*m.visibility), 1);
     EXPECT_EQ(HideCount(*m.visibility), 0);
+}
+
+TEST_F(MenuBaseTest, AVisibilityGroupPlaysTogetherAndActsAfterItsTimeInRealTime) {
+    BuiltMenu m = Make("Screen");
+    auto* group = engine::GameObject::Create("Group").AddComponent<MenuVisibilityAnimController>();
+    group->ConnectAnimator(&m.visibility->gameObject());
+    group->ConnectAnimator(&engine::GameObject::Create("NoAnimator"));
+    group->ConnectAnimator(nullptr);
+    ASSERT_EQ(group->animators.size(), 1u);
+    engine::Time::SetTimeScale(0.0f);
+    int after = 0;
+    group->Show([&] { ++after; });
+    EXPECT_TRUE(m.visibility->GetBool("Show"));
+    StepSeconds(0.45);
+    EXPECT_EQ(after, 0);
+    StepSeconds(0.1);
+    EXPECT_EQ(after, 1);
+    group->Hide(nullptr);
+    EXPECT_FALSE(m.visibility->GetBool("Show"));
+    group->ShowInstant();
+    EXPECT_TRUE(m.visibility->GetTrigger("ShowInstant"));
 }
 
 }  // namespace
