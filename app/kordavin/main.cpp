@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/MenuStackLog.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
         }
         Say(line);
     });
+
+    auto menuStack = SayMenuStackChanges(Say);
 
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     for (const auto& path : options.presses) presses.Add(path);

@@ -43,6 +43,7 @@ TEST(BootRoadTest, AFreshDeviceBootsAsAGuestAndTheNextRunSignsInAtOnce) {
     EXPECT_TRUE(Has(first, "pressed the login popup's Guest button"));
     EXPECT_TRUE(Has(first, "signed in as Guest"));
     EXPECT_TRUE(Has(first, "scene loaded: MainMenu"));
+    EXPECT_TRUE(Has(first, "menus: MainMenuScreen"));
     EXPECT_TRUE(Has(first, "profile: soft "));
 
     ProgramRun second = Kordavin(folder);
