@@ -36,13 +36,14 @@ TooltipPopup& Tooltip() {
     auto& menu = MenuCanvas("TooltipPopup", kTooltipOrder);
     auto* tooltip = menu.gameObject().AddComponent<TooltipPopup>();
     for (TooltipType type : {TooltipType::Top, TooltipType::Bottom}) {
-        engine::RectTransform& rect =
-            engine::ui::CreateRect(type == TooltipType::Top ? "Top" : "Bottom", menu.transform(), {420.0f, 120.0f});
+        engine::RectTransform& rect = engine::ui::CreateRect(type == TooltipType::Top ? "Top" : "Bottom",
+                                                             menu.transform(), {420.0f, 120.0f});
         rect.gameObject().AddComponent<engine::Image>();
         auto* element = rect.gameObject().AddComponent<TooltipElement>();
         element->tooltipType = type;
         element->tooltipRect = engine::Handle<engine::RectTransform>(&rect);
-        element->tooltipText = engine::Handle<engine::Text>(&engine::ui::CreateText("Label", rect, {}, {400.0f, 100.0f}));
+        element->tooltipText =
+            engine::Handle<engine::Text>(&engine::ui::CreateText("Label", rect, {}, {400.0f, 100.0f}));
         tooltip->tooltips.emplace_back(element);
         rect.gameObject().SetActive(false);
     }

@@ -28,9 +28,15 @@ void Deliver(const Collider& collider, PointerCall call) {
         if (!c || !c->isActiveAndEnabled()) continue;
         auto* handler = dynamic_cast<IColliderPointerHandler*>(c);
         switch (call) {
-            case PointerCall::Down: handler->OnMouseDown(); break;
-            case PointerCall::Up: handler->OnMouseUp(); break;
-            case PointerCall::Tap: handler->OnMouseUpAsButton(); break;
+            case PointerCall::Down:
+                handler->OnMouseDown();
+                break;
+            case PointerCall::Up:
+                handler->OnMouseUp();
+                break;
+            case PointerCall::Tap:
+                handler->OnMouseUpAsButton();
+                break;
         }
     }
 }
@@ -43,15 +49,18 @@ Graphic* UiOnTop(Vector2 screenPoint) {
 
 bool RayHit(const Camera& camera, Vector2 screenPoint, RaycastHit& hit) {
     const Ray ray = camera.ScreenPointToRay(screenPoint);
-    return Physics::Raycast(ray, hit, camera.farClipPlane(), camera.cullingMask() & Physics::DefaultRaycastLayers);
+    return Physics::Raycast(ray, hit, camera.farClipPlane(),
+                            camera.cullingMask() & Physics::DefaultRaycastLayers);
 }
 
 // Where a player would aim at the collider: its shape's centre, else its object's pivot.
 Vector3 AimPoint(const Collider& collider) {
     const Transform& t = collider.transform();
     if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) return t.TransformPoint(box->center());
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) return t.TransformPoint(sphere->center());
-    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) return t.TransformPoint(capsule->center());
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+        return t.TransformPoint(sphere->center());
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
+        return t.TransformPoint(capsule->center());
     return t.position();
 }
 
@@ -71,7 +80,8 @@ Collider* ColliderUnderPointer(Vector2 screenPoint) {
 bool TakesColliderPointer(const GameObject& object) {
     if (!object.GetComponent<Collider>()) return false;
     for (const auto& c : object.components())
-        if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<IColliderPointerHandler*>(c.get())) return true;
+        if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<IColliderPointerHandler*>(c.get()))
+            return true;
     return false;
 }
 
@@ -95,7 +105,8 @@ void ColliderPointerSystem::OnFrameStart() {
 
 UiResult PressCollider(GameObject& object, std::string_view path) {
     Collider* collider = object.GetComponent<Collider>();
-    if (!collider || !collider->isActiveAndEnabled()) return UiResult::FailAt(path, " has no enabled collider");
+    if (!collider || !collider->isActiveAndEnabled())
+        return UiResult::FailAt(path, " has no enabled collider");
     Camera* camera = Camera::main();
     if (!camera) return UiResult::FailAt(path, " cannot be reached: there is no main camera");
     const Vector3 screen = camera->WorldToScreenPoint(AimPoint(*collider));
@@ -107,7 +118,8 @@ UiResult PressCollider(GameObject& object, std::string_view path) {
     if (Graphic* top = UiOnTop(point))
         return UiResult::FailAt(path, " is covered by the UI at '" + top->transform().GetPath() + "'");
     RaycastHit hit;
-    if (!RayHit(*camera, point, hit)) return UiResult::FailAt(path, " is not met by a ray from the main camera");
+    if (!RayHit(*camera, point, hit))
+        return UiResult::FailAt(path, " is not met by a ray from the main camera");
     if (hit.collider != collider)
         return UiResult::FailAt(path, " is covered by '" + hit.collider->transform().GetPath() + "'");
     // A handler of the press may remove the collider.

@@ -19,7 +19,8 @@ std::string StripRichText(std::string_view text) {
             if (text.substr(i, kNoParseOpen.size()) == kNoParseOpen) {
                 const std::size_t start = i + kNoParseOpen.size();
                 const std::size_t end = text.find(kNoParseClose, start);
-                out.append(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+                out.append(
+                    text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
                 if (end == std::string_view::npos) break;
                 i = end + kNoParseClose.size() - 1;
                 continue;

@@ -15,7 +15,8 @@ engine::Handle<LoadingWheel>& Slot() {
 
 LoadingWheel* Live(const char* operation) {
     LoadingWheel* wheel = Slot().Get();
-    if (!wheel) engine::Debug::LogError(std::string("[LoadingWheel] ") + operation + " without a loading wheel");
+    if (!wheel)
+        engine::Debug::LogError(std::string("[LoadingWheel] ") + operation + " without a loading wheel");
     return wheel;
 }
 

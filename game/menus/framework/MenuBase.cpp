@@ -102,7 +102,8 @@ void MenuBase::PlayHideAnimationOn(engine::Behaviour& host, std::function<void()
         SetAnimatorsState(false);
         return;
     }
-    host.StartCoroutine(HideAnimationRoutine(engine::Handle<MenuBase>(this), HideWait(), std::move(actionOnHidden)));
+    host.StartCoroutine(
+        HideAnimationRoutine(engine::Handle<MenuBase>(this), HideWait(), std::move(actionOnHidden)));
 }
 
 engine::Routine MenuBase::HideAnimationRoutine(engine::Handle<MenuBase> menu, float wait,

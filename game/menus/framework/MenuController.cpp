@@ -40,7 +40,8 @@ Statics& S() {
 // The live instance, or null with an error naming the operation that needed it.
 MenuController* Live(const char* operation) {
     MenuController* c = S().instance.Get();
-    if (!c) engine::Debug::LogError(std::string("[MenuController] ") + operation + " without a menu controller");
+    if (!c)
+        engine::Debug::LogError(std::string("[MenuController] ") + operation + " without a menu controller");
     return c;
 }
 
@@ -55,8 +56,8 @@ void MenuController::Awake() {
     S().instance = engine::Handle<MenuController>(this);
     menuActive_.clear();
     engine::DontDestroyOnLoad(&gameObject());
-    playerLeft_ =
-        NetworkClientActions::OnPlayerLeftGame().Subscribe(*this, [this](const std::string& id) { OnPlayerLeftGame(id); });
+    playerLeft_ = NetworkClientActions::OnPlayerLeftGame().Subscribe(
+        *this, [this](const std::string& id) { OnPlayerLeftGame(id); });
     // The shop's exchange shows the busy indicator around its backend call.
     IapPurchaseServices::showLoadingWheel = [] { LoadingWheel::ShowInstance(); };
     IapPurchaseServices::hideLoadingWheel = [] { LoadingWheel::HideInstance(); };

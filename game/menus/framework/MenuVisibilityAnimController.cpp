@@ -16,7 +16,9 @@ void MenuVisibilityAnimController::ShowInstant() {
         if (engine::Animator* a = h.Get()) a->SetTrigger("ShowInstant");
 }
 
-void MenuVisibilityAnimController::Show(std::function<void()> actionAfterAnim) { Play(true, std::move(actionAfterAnim)); }
+void MenuVisibilityAnimController::Show(std::function<void()> actionAfterAnim) {
+    Play(true, std::move(actionAfterAnim));
+}
 
 void MenuVisibilityAnimController::Hide(std::function<void()> actionAfterAnim) {
     Play(false, std::move(actionAfterAnim));

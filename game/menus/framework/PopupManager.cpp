@@ -56,9 +56,10 @@ void PopupManager::Awake() {
     Slot() = engine::Handle<PopupManager>(this);
     homeScene_ = gameObject().scene().name();
     engine::DontDestroyOnLoad(&gameObject());
-    scenes_ += engine::SceneManager::sceneLoaded().Subscribe(*this, [this](engine::Scene scene, engine::LoadSceneMode) {
-        if (scene.name() == homeScene_ && !passRunning_) StartPass();
-    });
+    scenes_ += engine::SceneManager::sceneLoaded().Subscribe(
+        *this, [this](engine::Scene scene, engine::LoadSceneMode) {
+            if (scene.name() == homeScene_ && !passRunning_) StartPass();
+        });
     scenes_ += engine::SceneManager::sceneUnloaded().Subscribe(*this, [this](engine::Scene scene) {
         if (scene.name() == homeScene_ && passRunning_) EndPass();
     });
@@ -70,7 +71,9 @@ void PopupManager::Start() {
 
 void PopupManager::OnDestroy() { scenes_.Clear(); }
 
-bool PopupManager::IsHomeActive() const { return engine::SceneManager::GetActiveScene().name() == homeScene_; }
+bool PopupManager::IsHomeActive() const {
+    return engine::SceneManager::GetActiveScene().name() == homeScene_;
+}
 
 void PopupManager::StartPass() {
     if (!gameObject().activeInHierarchy()) return;
@@ -98,7 +101,8 @@ engine::Routine PopupManager::Pass() {
     }
     for (;;) {
         std::erase_if(popups_, [](const QueuedPopup& p) { return p.RequesterGone(); });
-        if (std::all_of(popups_.begin(), popups_.end(), [](const QueuedPopup& p) { return p.popupReady; })) break;
+        if (std::all_of(popups_.begin(), popups_.end(), [](const QueuedPopup& p) { return p.popupReady; }))
+            break;
         if (engine::Time::realtimeSinceStartup() - start >= kReadyTimeout) {
             std::erase_if(popups_, [](const QueuedPopup& p) {
                 if (p.popupReady) return false;
@@ -121,7 +125,8 @@ engine::Routine PopupManager::Pass() {
         if (auto show = popups_[i].onShow) show();
         co_await engine::NextFrame{};
         // Tested at once, so that a popup that did not show costs one frame and its delay.
-        if (menu && menu->isActive()) co_await engine::WaitWhile([&menu] { return menu && menu->isActive(); });
+        if (menu && menu->isActive())
+            co_await engine::WaitWhile([&menu] { return menu && menu->isActive(); });
         co_await engine::WaitForSecondsRealtime{delay};
     }
     PassDone();

@@ -20,9 +20,13 @@ struct QueuedPopup {
     // Real time to wait after the popup is hidden, before the next one.
     float delayAfterHide = 0.1f;
 
-    QueuedPopup(MenuBase* menu, std::function<void()> onShow, int priority, bool popupReady, engine::Component* obj,
-                float delayAfterHide)
-        : menu(menu), onShow(std::move(onShow)), priority(priority), popupReady(popupReady), obj(obj),
+    QueuedPopup(MenuBase* menu, std::function<void()> onShow, int priority, bool popupReady,
+                engine::Component* obj, float delayAfterHide)
+        : menu(menu),
+          onShow(std::move(onShow)),
+          priority(priority),
+          popupReady(popupReady),
+          obj(obj),
           delayAfterHide(delayAfterHide) {}
 
     void SetReady() { popupReady = true; }

@@ -7,7 +7,8 @@ void TooltipPopup::Awake() {
     if (!menuBase) menuBase = GetComponent<MenuBase>();
 }
 
-void TooltipPopup::ShowTooltip(TooltipType tooltipType, const engine::RectTransform& target, const std::string& text) {
+void TooltipPopup::ShowTooltip(TooltipType tooltipType, const engine::RectTransform& target,
+                               const std::string& text) {
     for (const auto& h : tooltips) {
         TooltipElement* element = h.Get();
         if (!element) continue;

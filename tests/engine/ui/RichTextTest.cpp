@@ -28,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RichCase{"colour tags", "<color=#F77903>12m</color> left", "12m left"},
                       RichCase{"sprite tag", "x<sprite=3>", "x"},
                       RichCase{"not a tag", "a < b and 3<4 > 2", "a < b and 3<4 > 2"},
-                      RichCase{"empty brackets", "<>", "<>"},
-                      RichCase{"unclosed", "<b bold", "<b bold"},
+                      RichCase{"empty brackets", "<>", "<>"}, RichCase{"unclosed", "<b bold", "<b bold"},
                       RichCase{"no parse span", "<noparse><b>1</b></noparse>!", "<b>1</b>!"},
                       RichCase{"unclosed no parse span", "<noparse><b>", "<b>"}),
     testing_support::CaseName());
@@ -51,11 +50,13 @@ TEST_P(EscapeTable, AnEscapedTextReadsAsGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RichText, EscapeTable,
-                         ::testing::Values(EscapeCase{"plain name", "Rider"}, EscapeCase{"bold tags", "<b>bold</b>"},
+                         ::testing::Values(EscapeCase{"plain name", "Rider"},
+                                           EscapeCase{"bold tags", "<b>bold</b>"},
                                            EscapeCase{"size tag", "<size=500>BIG"},
                                            EscapeCase{"closes a no parse span", "</noparse><b>x"},
                                            EscapeCase{"opens a no parse span", "<noparse>"},
-                                           EscapeCase{"sprite tag", "<sprite=1>"}, EscapeCase{"brackets", "<<>>"},
+                                           EscapeCase{"sprite tag", "<sprite=1>"},
+                                           EscapeCase{"brackets", "<<>>"},
                                            EscapeCase{"trailing bracket", "a<"}, EscapeCase{"empty", ""}),
                          testing_support::CaseName());
 

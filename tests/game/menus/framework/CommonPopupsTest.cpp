@@ -37,7 +37,8 @@ TEST_F(CommonPopups, TheRegistryAnswersOnlyWhileItsSceneIsLoaded) {
         registry->shopMenu = engine::Handle<MenuBase>(shop.menu);
         registry->tooltipPopup = engine::Handle<TooltipPopup>(tooltip);
     });
-    engine::SceneManager::RegisterScene("RegistryRide", [](engine::Scene&) { engine::GameObject::Create("Track"); });
+    engine::SceneManager::RegisterScene("RegistryRide",
+                                        [](engine::Scene&) { engine::GameObject::Create("Track"); });
     EXPECT_EQ(UiManager::instance(), nullptr);
     EXPECT_EQ(UiManager::GetShopMenu(), nullptr);
     EXPECT_EQ(UiManager::GetTooltipPopup(), nullptr);
@@ -78,7 +79,8 @@ protected:
         popup->popup = engine::Handle<engine::GameObject>(&root.gameObject());
         popup->button = engine::Handle<engine::Button>(&button);
         popup->message = engine::Handle<engine::Text>(&engine::ui::CreateText("Message", root));
-        popup->buttonText = engine::Handle<engine::Text>(&engine::ui::CreateText("Caption", button.transform()));
+        popup->buttonText =
+            engine::Handle<engine::Text>(&engine::ui::CreateText("Caption", button.transform()));
         this->button = &button;
     }
     OneButtonPopup* popup = nullptr;

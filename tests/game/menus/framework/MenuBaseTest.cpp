@@ -63,9 +63,7 @@ TEST_F(MenuBaseTest, ShowingAShownMenuOnlyReenablesItsChildAnimators) {
 TEST_F(MenuBaseTest, VisibleOnStartShowsWithoutAndHiddenStartsWithoutTheCloseEvent) {
     int closes = 0;
     BuiltMenu shown = Make("Shown", [](MenuBase& m) { m.visibleOnStart = true; });
-    BuiltMenu hidden = Make("Hidden", [&](MenuBase& m) {
-                                m.actionOnClose.AddListener([&] { ++closes; });
-                            });
+    BuiltMenu hidden = Make("Hidden", [&](MenuBase& m) { m.actionOnClose.AddListener([&] { ++closes; }); });
     EXPECT_TRUE(shown.menu->isActive());
     EXPECT_FALSE(hidden.menu->isActive());
     EXPECT_EQ(closes, 0);
@@ -90,9 +88,9 @@ TEST_F(MenuBaseTest, HidingTwiceRaisesTheCloseEventTwiceAndThePassDropsTheMenu) 
 
 TEST_F(MenuBaseTest, AHideAnimationWaitsInRealTimeThenHidesAndStopsTheChildAnimators) {
     BuiltMenu m = Make("Screen", [](MenuBase& menu) {
-                           menu.useHideAnimations = true;
-                           menu.hideAnimationTime = 0.4f;
-                       });
+        menu.useHideAnimations = true;
+        menu.hideAnimationTime = 0.4f;
+    });
     m.menu->Show();
     m.visibility->SetTrigger("ShowInstant");
     engine::Time::SetTimeScale(0.0f);
@@ -109,10 +107,10 @@ TEST_F(MenuBaseTest, AHideAnimationWaitsInRealTimeThenHidesAndStopsTheChildAnima
 
 TEST_F(MenuBaseTest, TheClipLengthIsTheHideWaitWhenThereIsAClip) {
     BuiltMenu m = Make("Screen", [](MenuBase& menu) {
-                           menu.useHideAnimations = true;
-                           menu.hideAnimationTime = 5.0f;
-                           menu.hideAnim = engine::AnimationClip::Create("Hide", 0.25f);
-                       });
+        menu.useHideAnimations = true;
+        menu.hideAnimationTime = 5.0f;
+        menu.hideAnim = engine::AnimationClip::Create("Hide", 0.25f);
+    });
     EXPECT_FLOAT_EQ(m.menu->HideWait(), 0.25f);
 }
 
@@ -126,9 +124,9 @@ class BadHideTime : public menus_test::MenuTest, public ::testing::WithParamInte
 
 TEST_P(BadHideTime, ReadsZero) {
     BuiltMenu m = Make("Screen", [](MenuBase& menu) {
-                           menu.useHideAnimations = true;
-                           menu.hideAnimationTime = GetParam().hideAnimationTime;
-                       });
+        menu.useHideAnimations = true;
+        menu.hideAnimationTime = GetParam().hideAnimationTime;
+    });
     EXPECT_EQ(m.menu->HideWait(), 0.0f);
     m.menu->Show();
     m.menu->Hide(true);
@@ -162,10 +160,10 @@ TEST_F(MenuBaseTest, WithoutACanvasGroupOrRaycasterTheMenuIsStillTrackedAndLogge
 TEST_F(MenuBaseTest, DestroyedAnimatorsScrollViewsAndCamerasAreSkipped) {
     engine::ScrollRect* scroll = nullptr;
     BuiltMenu m = Make("Screen", [&](MenuBase& menu) {
-                           scroll = menu.gameObject().AddComponent<engine::ScrollRect>();
-                           menu.scrollRects = {engine::Handle<engine::ScrollRect>(scroll)};
-                           menu.useHideAnimations = true;
-                       });
+        scroll = menu.gameObject().AddComponent<engine::ScrollRect>();
+        menu.scrollRects = {engine::Handle<engine::ScrollRect>(scroll)};
+        menu.useHideAnimations = true;
+    });
     engine::DestroyImmediate(m.visibility);
     engine::DestroyImmediate(m.child);
     engine::DestroyImmediate(scroll);
@@ -179,9 +177,9 @@ TEST_F(MenuBaseTest, DestroyedAnimatorsScrollViewsAndCamerasAreSkipped) {
 TEST_F(MenuBaseTest, ScrollViewsFollowTheMenu) {
     engine::ScrollRect* scroll = nullptr;
     BuiltMenu m = Make("Screen", [&](MenuBase& menu) {
-                           scroll = menu.gameObject().AddComponent<engine::ScrollRect>();
-                           menu.scrollRects = {engine::Handle<engine::ScrollRect>(scroll)};
-                       });
+        scroll = menu.gameObject().AddComponent<engine::ScrollRect>();
+        menu.scrollRects = {engine::Handle<engine::ScrollRect>(scroll)};
+    });
     EXPECT_FALSE(scroll->enabled());
     m.menu->Show();
     EXPECT_TRUE(scroll->enabled());
@@ -191,9 +189,9 @@ TEST_F(MenuBaseTest, ScrollViewsFollowTheMenu) {
 
 TEST_F(MenuBaseTest, ChildAnimatorsAreCollectedAFrameAfterStart) {
     BuiltMenu m = Make("Screen", [](MenuBase& menu) {
-                           menu.childAnimators.clear();
-                           menu.refreshAnimatorsAtRuntime = true;
-                       });
+        menu.childAnimators.clear();
+        menu.refreshAnimatorsAtRuntime = true;
+    });
     Step();  // Start
     EXPECT_TRUE(m.menu->childAnimators.empty());
     Step();

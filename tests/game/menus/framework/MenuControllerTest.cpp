@@ -39,7 +39,8 @@ protected:
     }
     std::vector<std::string> Stack() const {
         std::vector<std::string> names;
-        for (const auto& e : controller().menuActive()) names.push_back(e.menu ? e.menu->gameObject().name() : "?");
+        for (const auto& e : controller().menuActive())
+            names.push_back(e.menu ? e.menu->gameObject().name() : "?");
         return names;
     }
     MenuController& controller() const { return const_cast<ThreeMenus*>(this)->MenuTest::controller(); }
@@ -63,11 +64,20 @@ class BackKey : public ThreeMenus, public ::testing::WithParamInterface<BackCase
 TEST_P(BackKey, ClosesTheTopUnlessBlockedLockedOrNotTheInstance) {
     const BackCase& c = GetParam();
     switch (c.setup) {
-        case BackSetup::EmptyStack: MenuController::ClearAllMenu(); break;
-        case BackSetup::Plain: break;
-        case BackSetup::TopBlocksClose: top.menu->SetBlockClose(); break;
-        case BackSetup::KeyLocked: MenuController::SetLockBackButton(true); break;
-        case BackSetup::OlderController: MakeController("Newer"); break;
+        case BackSetup::EmptyStack:
+            MenuController::ClearAllMenu();
+            break;
+        case BackSetup::Plain:
+            break;
+        case BackSetup::TopBlocksClose:
+            top.menu->SetBlockClose();
+            break;
+        case BackSetup::KeyLocked:
+            MenuController::SetLockBackButton(true);
+            break;
+        case BackSetup::OlderController:
+            MakeController("Newer");
+            break;
     }
     StepToFrame(NextCleanUpFrame());
     engine::InputSimulator::PressBack();
@@ -286,7 +296,8 @@ TEST_F(ThreeMenus, APreviewCameraGoesOffOneSecondOfGameTimeAfterItsMenuStopsBein
     preview->camera = engine::Handle<engine::Camera>(camera);
     auto* gone = engine::GameObject::Create("GoneHolder").AddComponent<RenderTextureCamera>();
     BuiltMenu shop = Make("Shop", [&](MenuBase& m) {
-        m.renderTextures = {engine::Handle<RenderTextureCamera>(preview), engine::Handle<RenderTextureCamera>(gone)};
+        m.renderTextures = {engine::Handle<RenderTextureCamera>(preview),
+                            engine::Handle<RenderTextureCamera>(gone)};
     });
     engine::DestroyImmediate(&gone->gameObject());
     camera->SetEnabled(false);

@@ -8,18 +8,24 @@ namespace menus_test {
 
 namespace {
 int Count(const engine::Animator& a, engine::AnimatorLogEntry::Kind kind, const char* name, float value) {
-    return static_cast<int>(std::count_if(a.log().begin(), a.log().end(), [&](const engine::AnimatorLogEntry& e) {
-        return e.kind == kind && e.name == name && e.value == value;
-    }));
+    return static_cast<int>(
+        std::count_if(a.log().begin(), a.log().end(), [&](const engine::AnimatorLogEntry& e) {
+            return e.kind == kind && e.name == name && e.value == value;
+        }));
 }
 }  // namespace
 
-int ShowCount(const engine::Animator& a) { return Count(a, engine::AnimatorLogEntry::Kind::SetBool, "Show", 1.0f); }
-int HideCount(const engine::Animator& a) { return Count(a, engine::AnimatorLogEntry::Kind::SetBool, "Show", 0.0f); }
+int ShowCount(const engine::Animator& a) {
+    return Count(a, engine::AnimatorLogEntry::Kind::SetBool, "Show", 1.0f);
+}
+int HideCount(const engine::Animator& a) {
+    return Count(a, engine::AnimatorLogEntry::Kind::SetBool, "Show", 0.0f);
+}
 int InstantCount(const engine::Animator& a) {
-    return static_cast<int>(std::count_if(a.log().begin(), a.log().end(), [](const engine::AnimatorLogEntry& e) {
-        return e.kind == engine::AnimatorLogEntry::Kind::SetTrigger && e.name == "ShowInstant";
-    }));
+    return static_cast<int>(
+        std::count_if(a.log().begin(), a.log().end(), [](const engine::AnimatorLogEntry& e) {
+            return e.kind == engine::AnimatorLogEntry::Kind::SetTrigger && e.name == "ShowInstant";
+        }));
 }
 
 void MenuTest::SetUp() {

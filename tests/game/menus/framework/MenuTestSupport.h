@@ -35,7 +35,8 @@ protected:
 
     // The menu's fields are set by `configure` before its creation hooks run.
     template <class T = MenuBase>
-    BuiltMenu Make(const std::string& name, const std::function<void(std::type_identity_t<T>&)>& configure = {}) {
+    BuiltMenu Make(const std::string& name,
+                   const std::function<void(std::type_identity_t<T>&)>& configure = {}) {
         BuiltMenu built;
         engine::Engine::ConstructionScope scope(engine());
         T* menu = MakeCanvas(name, built)->AddComponent<T>();

@@ -31,7 +31,8 @@ protected:
         Step();
     }
     void Tap() {
-        engine::InputSimulator::PointerPress({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
+        engine::InputSimulator::PointerPress(
+            {engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
         engine::InputSimulator::PointerRelease();
         Step(3);
     }

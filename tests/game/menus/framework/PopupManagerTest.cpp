@@ -30,7 +30,8 @@ protected:
         engine::SceneManager::RegisterScene(kHome, [](engine::Scene&) {
             engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
         });
-        engine::SceneManager::RegisterScene(kRide, [](engine::Scene&) { engine::GameObject::Create("Track"); });
+        engine::SceneManager::RegisterScene(kRide,
+                                            [](engine::Scene&) { engine::GameObject::Create("Track"); });
         Load(kHome);
     }
     void Load(const char* scene) {
@@ -114,7 +115,8 @@ TEST_F(PopupQueue, ARefusingPopupCostsAFrameAndItsDelay) {
     Popup& daily = Request("Daily", 2);
     BuiltMenu refusing = Make("Refusing");
     PopupManager::AddPopup(
-        refusing.menu, [&] { asked.push_back(engine::Time::realtimeSinceStartup()); }, 1, true, refusing.menu, 0.1f);
+        refusing.menu, [&] { asked.push_back(engine::Time::realtimeSinceStartup()); }, 1, true, refusing.menu,
+        0.1f);
     ASSERT_GT(StepUntil([&] { return daily.menu()->isActive(); }), 0.0);
     ASSERT_EQ(asked.size(), 1u);
     ASSERT_EQ(daily.shownAt.size(), 1u);
@@ -177,7 +179,8 @@ TEST_F(PopupQueue, APassOverAnEntryWhoseMenuIsDestroyed) {
 TEST_F(PopupQueue, ARequestWhoseRequesterIsDestroyedIsDropped) {
     BuiltMenu requester = Make("Requester");
     int asked = 0;
-    PopupManager::AddPopup(requester.menu, [&] { ++asked; }, 1, false, requester.menu, 3.0f);
+    PopupManager::AddPopup(
+        requester.menu, [&] { ++asked; }, 1, false, requester.menu, 3.0f);
     Popup& daily = Request("Daily", 2);
     StepSeconds(1.0);
     EXPECT_FALSE(daily.menu()->isActive());
@@ -235,7 +238,8 @@ TEST_F(PopupQueue, StableSortKeepsTheOrderAddedAmongEqualPriorities) {
 TEST(PopupQueueAbsent, AddPopupWithoutAManagerLogsAnError) {
     engine::Engine e;
     engine::LogCapture log;
-    PopupManager::AddPopup(nullptr, [] {}, 1, true, nullptr);
+    PopupManager::AddPopup(
+        nullptr, [] {}, 1, true, nullptr);
     PopupManager::SetPopupReady(nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[PopupManager] AddPopup without a popup manager"));
 }

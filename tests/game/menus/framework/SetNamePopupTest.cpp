@@ -29,18 +29,23 @@ TEST_P(NameRule, CleansWhatIsTyped) { EXPECT_EQ(CleanPlayerName(GetParam().typed
 
 INSTANTIATE_TEST_SUITE_P(
     SetNamePopup, NameRule,
-    ::testing::Values(
-        NameCase{"plain", "Rider", "Rider"}, NameCase{"trimmed", "  Rider 7\t ", "Rider 7"},
-        NameCase{"blank", "   ", ""}, NameCase{"empty", "", ""},
-        NameCase{"wide blanks", "\xE3\x80\x80Rider\xC2\xA0", "Rider"},
-        NameCase{"control characters", "Ri\nder\x1B[31m\x7F", "Rider[31m"},
-        NameCase{"direction override", "Rider\xE2\x80\xAE" "evil", "Riderevil"},
-        NameCase{"broken bytes", "Ri\xFF\xC3" "der\xE2\x82", "Rider"},
-        NameCase{"capped at 24", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
-        NameCase{"capped by characters", std::string(30, 'x').replace(0, 2, "\xC3\xA9"),
-                 "\xC3\xA9" + std::string(23, 'x')},
-        NameCase{"cut before a blank", "abcdefghijklmnopqrstuvw yz", "abcdefghijklmnopqrstuvw"},
-        NameCase{"tags are kept as text", "<size=500>Big", "<size=500>Big"}),
+    ::testing::Values(NameCase{"plain", "Rider", "Rider"}, NameCase{"trimmed", "  Rider 7\t ", "Rider 7"},
+                      NameCase{"blank", "   ", ""}, NameCase{"empty", "", ""},
+                      NameCase{"wide blanks", "\xE3\x80\x80Rider\xC2\xA0", "Rider"},
+                      NameCase{"control characters", "Ri\nder\x1B[31m\x7F", "Rider[31m"},
+                      NameCase{"direction override",
+                               "Rider\xE2\x80\xAE"
+                               "evil",
+                               "Riderevil"},
+                      NameCase{"broken bytes",
+                               "Ri\xFF\xC3"
+                               "der\xE2\x82",
+                               "Rider"},
+                      NameCase{"capped at 24", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
+                      NameCase{"capped by characters", std::string(30, 'x').replace(0, 2, "\xC3\xA9"),
+                               "\xC3\xA9" + std::string(23, 'x')},
+                      NameCase{"cut before a blank", "abcdefghijklmnopqrstuvw yz", "abcdefghijklmnopqrstuvw"},
+                      NameCase{"tags are kept as text", "<size=500>Big", "<size=500>Big"}),
     testing_support::CaseName());
 
 // The name is sent to the backend through the match hub.
@@ -57,7 +62,8 @@ protected:
         popup = canvas.gameObject().AddComponent<SetNamePopup>();
         popup->textField = engine::Handle<engine::InputField>(field);
         popup->popup = engine::Handle<engine::GameObject>(&root.gameObject());
-        names = NetworkClientActions::OnSetPlayerName().Subscribe([this](const std::string& n) { sent.push_back(n); });
+        names = NetworkClientActions::OnSetPlayerName().Subscribe(
+            [this](const std::string& n) { sent.push_back(n); });
     }
     bool shown() const { return popup->popup->activeSelf(); }
 
