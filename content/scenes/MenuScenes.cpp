@@ -59,7 +59,8 @@ void BuildMainMenuFramework() {
     auto& mainScreen = MenuCanvas("MainMenuScreen", kMainScreenOrder);
     mainScreen.visibleOnStart = true;
     mainScreen.blockClose = true;
-    engine::ui::CreateStretched("Panel", mainScreen.transform());
+    mainScreen.panel = engine::Handle<engine::GameObject>(
+        &engine::ui::CreateStretched("Panel", mainScreen.transform()).gameObject());
 
     TooltipPopup& tooltip = Tooltip();
 
