@@ -18,6 +18,7 @@
 
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/RunnerModes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
@@ -277,6 +278,8 @@ int main(int argc, char** argv) {
         if (line.rfind("scene loaded: ", 0) == 0) return;
         Say(line);
     });
+
+    auto menuStack = SayMenuStackChanges(Say);
 
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     for (const auto& path : options.presses) presses.Add(path);

@@ -2,6 +2,7 @@
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
+#include "content/scenes/MenuScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int kLoaderCanvasOrder = 100;
 constexpr int kLoginPopupOrder = 200;
 
-// The boot scene: the loader, its loading canvas with the progress bar, and the login
-// popup that a first start shows.
+// The boot scene: the loader, its loading canvas with the progress bar, the login popup
+// that a first start shows, and the menu controller that lasts the run.
 void LoaderOnline(engine::Scene&) {
     engine::Canvas& canvas = engine::ui::CreateCanvas("LoaderCanvas", kLoaderCanvasOrder);
     engine::ui::CreateStretched("Background", canvas.transform());
@@ -59,10 +60,15 @@ void LoaderOnline(engine::Scene&) {
     loader->LoadingImage = engine::Handle<engine::Image>(&progress);
     loader->firstSceneToLoad = "MainMenu";
     loader->loginPopup = engine::Handle<LoginPopup>(popup);
+
+    CreateMenuController();
 }
 
-// The first scene after sign-in. It holds only its root until the menus fill it.
-void MainMenu(engine::Scene&) { engine::GameObject::Create("MainMenu"); }
+// The first scene after sign-in: its root and the menus' shared pieces.
+void MainMenu(engine::Scene&) {
+    engine::GameObject::Create("MainMenu");
+    BuildMainMenuFramework();
+}
 
 }  // namespace
 

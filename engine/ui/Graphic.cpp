@@ -1,7 +1,6 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 
 namespace engine {
 
@@ -40,27 +40,7 @@ void Image::SetNativeSize() {
 
 Vector2 Image::preferredSize() const { return sprite_ ? sprite_->rect().size() : Vector2::zero(); }
 
-std::string Text::plainText() const {
-    if (!richText_) return text_;
-    std::string out;
-    out.reserve(text_.size());
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (text_[i] == '<') {
-            std::size_t close = text_.find('>', i);
-            if (close != std::string::npos) {
-                std::string_view tag(text_.data() + i + 1, close - i - 1);
-                bool known = !tag.empty() && (std::isalpha(static_cast<unsigned char>(tag[0])) || tag[0] == '/' ||
-                                              tag[0] == '#');
-                if (known) {
-                    i = close;
-                    continue;
-                }
-            }
-        }
-        out += text_[i];
-    }
-    return out;
-}
+std::string Text::plainText() const { return richText_ ? ui::StripRichText(text_) : text_; }
 
 Vector2 Text::preferredSize() const {
     std::string plain = plainText();

@@ -1,5 +1,6 @@
 #include "engine/ui/UiFind.h"
 
+#include "engine/input/ColliderPointer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -40,6 +41,7 @@ UiResult Press(std::string_view path) {
         click->OnPointerClick(data);
         return r;
     }
+    if (TakesColliderPointer(*o)) return PressCollider(*o, path);
     return UiResult::FailAt(path, " has nothing to press");
 }
 

@@ -24,7 +24,8 @@ T* FindWidget(std::string_view path) {
 }
 
 // Presses what is at `path` as a player would: a button is clicked, a toggle flipped, and
-// any other pointer handler gets a press and a release over it. Says why it could not.
+// any other pointer handler gets a press and a release over it, and a 3D object that takes
+// the pointer on its collider is pressed along a ray from the main camera. Says why it could not.
 UiResult Press(std::string_view path);
 
 // Button presses by path, tried at the start of each frame until each one lands, in turn.

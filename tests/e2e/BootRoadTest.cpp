@@ -25,6 +25,7 @@ TEST(BootRoadTest, AFreshDeviceBootsAsAGuestAndTheNextRunSignsInAtOnce) {
     EXPECT_TRUE(Has(first, "pressed the login popup's Guest button"));
     EXPECT_TRUE(Has(first, "signed in as Guest"));
     EXPECT_TRUE(Has(first, "scene loaded: MainMenu"));
+    EXPECT_TRUE(Has(first, "menus: MainMenuScreen"));
     EXPECT_TRUE(Has(first, "profile: soft "));
     // The social SDK's activation is booked, and the log stays in the data folder.
     EXPECT_TRUE(Has(first, "analytics [social] app_activated, 0 parameters"));

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace content {
+
+// The one menu controller of the run; the boot scene creates it, before any menu shows.
+void CreateMenuController();
+
+// The main menu's shared pieces: its screen registry, the popup queue, the loading wheel
+// (over everything, locking the back key), the tooltip with a top and a bottom placement,
+// and the main screen (shown from the start; the back key does not close it).
+void BuildMainMenuFramework();
+
+}  // namespace content

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+class MenuBase;
+class TooltipPopup;
+
+// The main-menu scene's registry of its main screens. Code anywhere reaches a screen of the
+// current main menu through the static accessors, which give none without a registry (before
+// the first main menu, and once its registry has gone with its scene). Screens are held by
+// handles, so a screen's own module adds its field and, beside the screen, any show function
+// that needs the screen's full type; each such function guards its own field.
+class UiManager : public engine::Behaviour {
+public:
+    // ---- set in the scene recipe; each may be left empty
+    engine::Handle<MenuBase> shopMenu;
+    engine::Handle<MenuBase> mainMenu;
+    engine::Handle<MenuBase> choseGameModeMenu;
+    engine::Handle<TooltipPopup> tooltipPopup;
+
+    // The registry of the loaded main menu, or none.
+    static UiManager* instance();
+    // The persistent booster-ad popup subscribes its show operation; the popup queue raises it.
+    static engine::Event<>& OnShowBoosterAdPopup();
+
+    static MenuBase* GetShopMenu();
+    static TooltipPopup* GetTooltipPopup();
+
+    void Awake() override;
+};
