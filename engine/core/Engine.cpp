@@ -221,7 +221,7 @@ void Engine::Step() {
     stepping_ = true;
     clock_->BeforeFrame();
     AdvanceTime();
-    for (EngineSystem* s : systemsInOrder_) s->OnFrameStart();
+    ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
     RunFixedSteps();
     MainThreadDispatcher::Drain(*dispatcherQueue_);
     RunStarts();
@@ -229,7 +229,7 @@ void Engine::Step() {
     routines_->ResumeFrame();
     routines_->RunDueInvokes();
     RunLateUpdates();
-    for (EngineSystem* s : systemsInOrder_) s->OnAfterLateUpdate();
+    ForEachSystem([](EngineSystem& s) { s.OnAfterLateUpdate(); });
     RunSceneLoads();
     RunEndOfFrame();
     stepping_ = false;
@@ -277,7 +277,7 @@ void Engine::RunFixedSteps() {
             Behaviour* b = behaviours_[i];
             if (b && b->startCalled_ && b->enabledNow_) SafeCall("FixedUpdate", *b, [b] { b->FixedUpdate(); });
         }
-        for (EngineSystem* s : systemsInOrder_) s->OnFixedStep(static_cast<float>(step));
+        ForEachSystem([step](EngineSystem& s) { s.OnFixedStep(static_cast<float>(step)); });
         time_.inFixedStep = false;
         routines_->ResumeAfterFixedStep();
     }
@@ -318,7 +318,7 @@ void Engine::RunLateUpdates() {
 
 void Engine::RunEndOfFrame() {
     routines_->ResumeEndOfFrame();
-    for (EngineSystem* s : systemsInOrder_) s->OnEndOfFrame();
+    ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
     ProcessDeferredDestroys();
     CompactLists();
     graveyard_.clear();

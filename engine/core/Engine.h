@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -252,6 +254,24 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systemsByType_;
     std::vector<EngineSystem*> systemsInOrder_;
+    // Runs `phase` on each system in order. A system created during the walk (a first
+    // GetSystem from a hook or a click) joins from the next phase on; the walk never
+    // reads the list while it grows.
+    template <class F>
+    void ForEachSystem(F&& phase) {
+        const std::size_t count = systemsInOrder_.size();
+        if (count == 0) return;
+        EngineSystem* snapshot[16];
+        std::vector<EngineSystem*> more;
+        EngineSystem** walk = snapshot;
+        if (count > std::size(snapshot)) {
+            more = systemsInOrder_;
+            walk = more.data();
+        } else {
+            std::copy(systemsInOrder_.begin(), systemsInOrder_.end(), snapshot);
+        }
+        for (std::size_t i = 0; i < count; ++i) phase(*walk[i]);
+    }
 
     std::unique_ptr<RoutineScheduler> routines_;
     bool stepping_ = false;

@@ -359,6 +359,12 @@ WebRequest& WebRequest::Send() {
     // Aborted before it was sent: it stays aborted and never reaches the worker.
     if (state_->abort) return *this;
     state_->generation = Generation().load();
+    if (const Engine* engine = Engine::TryCurrent()) state_->userAgent = engine->config().userAgent;
+    {
+        auto& transfers = Transfers();
+        std::lock_guard lock(transfers.mutex);
+        ++transfers.count;
+    }
     CurlWorker::Instance().Start(state_);
     return *this;
 }

@@ -22,7 +22,8 @@ std::vector<std::string> BikeTestLines(const ProgramRun& run) {
     bool inside = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("bike test with", 0) == 0) inside = true;
-        if (inside) lines.push_back(line);
+        // Other reports (the menu stack, analytics) may print between the figures.
+        if (inside && line.rfind("menus: ", 0) != 0 && line.rfind("analytics", 0) != 0) lines.push_back(line);
         if (line.rfind("pose digest", 0) == 0) break;
     }
     return lines;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/format/AsciiText.h"
 #include "game/core/data/tables/TableEnums.h"
-#include "game/core/data/tables/TableText.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 // own reading would take for a frame).
 std::optional<PartType> NamedPartType(const PartRarity& row) {
     const PartType type = row.partTypeEnum();
-    if (!table_text::EqualsIgnoreCase(table_text::Trim(row.partType), PartTypeName(type)))
+    if (!engine::ascii::EqualsIgnoreCase(engine::ascii::Trim(row.partType), PartTypeName(type)))
         return std::nullopt;
     return type;
 }
