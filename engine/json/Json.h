@@ -33,14 +33,12 @@
 // integers, never through a double. A float that is not finite is written null.
 
 #include <array>
-#include <charconv>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,8 +52,6 @@
 namespace engine {
 
 namespace json_detail {
-
-using Json = nlohmann::json;
 
 template <class T>
 concept Record = requires(const T* p) { EngineJsonFields(p); };
@@ -86,8 +82,9 @@ constexpr bool kEmptiable = std::is_same_v<T, std::string> || IsVector<T>::value
 
 enum class Policy { Utility, Mapper };
 
-// Reading runs on nlohmann's SAX parser, straight into the records: no document tree is
-// built. A stack of frames, one per open array or object, routes each value to its member.
+// Reading runs on the JSON library's SAX parser, straight into the records: no document
+// tree is built. A stack of frames, one per open array or object, routes each value to its
+// member.
 
 // One scalar JSON value as the parser delivers it.
 struct Value {
@@ -116,7 +113,11 @@ public:
     virtual std::string Where() const = 0;
 };
 
-class Reader : public nlohmann::json_sax<Json> {
+// The parser's events reach the reader through ReaderEvents (Json.cpp), which keeps the
+// JSON library itself out of every file that reads a record.
+class ReaderEvents;
+
+class Reader {
 public:
     explicit Reader(Policy policy) : policy_(policy) {}
 
@@ -136,24 +137,14 @@ public:
              std::function<R(bool, Reader&)> start, bool requireObject);
     const std::string& error() const { return error_; }
 
-    bool null() override;
-    bool boolean(bool v) override;
-    bool number_integer(number_integer_t v) override;
-    bool number_unsigned(number_unsigned_t v) override;
-    bool number_float(number_float_t v, const string_t&) override;
-    bool string(string_t& v) override;
-    bool binary(binary_t&) override;
-    bool start_object(std::size_t) override;
-    bool key(string_t& k) override;
-    bool end_object() override;
-    bool start_array(std::size_t) override;
-    bool end_array() override;
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override;
-
 private:
+    friend class ReaderEvents;
+
     bool OnScalar(Value& v);
     bool OnStart(bool object);
+    void OnKey(std::string& key);
     bool OnEnd();
+    void OnParseError(const char* what);
 
     Policy policy_;
     std::vector<std::unique_ptr<Frame>> stack_;
