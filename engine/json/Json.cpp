@@ -1,6 +1,11 @@
 #include "engine/json/Json.h"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine::json_detail {
 
@@ -107,6 +112,61 @@ R Reader::MismatchContainer(const char* expected, bool object) {
     return Fail(std::string("expected ") + expected + ", got " + (object ? "object" : "array"));
 }
 
+// The parser's side of the reader: each event becomes a Value for the frame on top.
+class ReaderEvents final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit ReaderEvents(Reader& reader) : r_(reader) {}
+
+    bool null() override {
+        Value v{Value::Kind::Null};
+        return r_.OnScalar(v);
+    }
+    bool boolean(bool b) override {
+        Value v{Value::Kind::Bool};
+        v.b = b;
+        return r_.OnScalar(v);
+    }
+    bool number_integer(number_integer_t i) override {
+        Value v{Value::Kind::Int};
+        v.i = i;
+        return r_.OnScalar(v);
+    }
+    bool number_unsigned(number_unsigned_t u) override {
+        Value v{Value::Kind::UInt};
+        v.u = u;
+        return r_.OnScalar(v);
+    }
+    bool number_float(number_float_t f, const string_t&) override {
+        Value v{Value::Kind::Float};
+        v.f = f;
+        return r_.OnScalar(v);
+    }
+    bool string(string_t& s) override {
+        Value v{Value::Kind::String};
+        v.s = &s;
+        return r_.OnScalar(v);
+    }
+    bool binary(binary_t&) override {
+        r_.Fail("binary values are not JSON");
+        return false;
+    }
+    bool start_object(std::size_t) override { return r_.OnStart(true); }
+    bool start_array(std::size_t) override { return r_.OnStart(false); }
+    bool key(string_t& k) override {
+        r_.OnKey(k);
+        return true;
+    }
+    bool end_object() override { return r_.OnEnd(); }
+    bool end_array() override { return r_.OnEnd(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        r_.OnParseError(e.what());
+        return false;
+    }
+
+private:
+    Reader& r_;
+};
+
 bool Reader::Run(std::string_view text, std::function<R(Value&, Reader&)> scalar,
                  std::function<R(bool, Reader&)> start, bool requireObject) {
     rootScalar_ = std::move(scalar);
@@ -117,8 +177,9 @@ bool Reader::Run(std::string_view text, std::function<R(Value&, Reader&)> scalar
         return false;
     }
     bool ok = false;
+    ReaderEvents events(*this);
     try {
-        ok = Json::sax_parse(text.begin(), text.end(), this);
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &events);
     } catch (const std::exception& e) {
         error_ = e.what();
         return false;
@@ -174,50 +235,12 @@ bool Reader::OnEnd() {
     return true;
 }
 
-bool Reader::null() {
-    Value v{Value::Kind::Null};
-    return OnScalar(v);
+void Reader::OnKey(std::string& key) {
+    if (!stack_.empty()) stack_.back()->Key(key);
 }
-bool Reader::boolean(bool b) {
-    Value v{Value::Kind::Bool};
-    v.b = b;
-    return OnScalar(v);
-}
-bool Reader::number_integer(number_integer_t i) {
-    Value v{Value::Kind::Int};
-    v.i = i;
-    return OnScalar(v);
-}
-bool Reader::number_unsigned(number_unsigned_t u) {
-    Value v{Value::Kind::UInt};
-    v.u = u;
-    return OnScalar(v);
-}
-bool Reader::number_float(number_float_t f, const string_t&) {
-    Value v{Value::Kind::Float};
-    v.f = f;
-    return OnScalar(v);
-}
-bool Reader::string(string_t& s) {
-    Value v{Value::Kind::String};
-    v.s = &s;
-    return OnScalar(v);
-}
-bool Reader::binary(binary_t&) {
-    Fail("binary values are not JSON");
-    return false;
-}
-bool Reader::start_object(std::size_t) { return OnStart(true); }
-bool Reader::start_array(std::size_t) { return OnStart(false); }
-bool Reader::key(string_t& k) {
-    if (!stack_.empty()) stack_.back()->Key(k);
-    return true;
-}
-bool Reader::end_object() { return OnEnd(); }
-bool Reader::end_array() { return OnEnd(); }
-bool Reader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    if (!failed_) error_ = e.what();
-    return false;
+
+void Reader::OnParseError(const char* what) {
+    if (!failed_) error_ = what;
 }
 
 void Writer::Int(std::int64_t v) {

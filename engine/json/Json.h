@@ -1,31 +1,8 @@
 #pragma once
 
-// JSON for plain records, in two read policies and one writer, all driven by one field
-// list per record.
-//
-// Declaring a record (at namespace scope, in the record's own namespace):
-//
-//     struct BikePart {
-//         int partType{};
-//         int partId{};
-//     };
-//     ENGINE_JSON_FIELDS(BikePart, partType, partId)
-//
-//     struct Reward {
-//         std::string reward_type;
-//         int reward_amount{};
-//         std::optional<LootboxReward> lootboxReward;   // absent unless the reply has it
-//     };
-//     ENGINE_JSON_FIELDS(Reward, reward_type, reward_amount, lootboxReward)
-//
-// The member names are the JSON keys, and the list gives the write order. Members left
-// out of the list (caches, derived values) are neither read nor written. A record whose
-// keys differ from its member names (aliases) lists its fields by hand:
-//
-//     inline constexpr auto EngineJsonFields(const AgeTagConfig*) {
-//         return std::tuple{engine::JsonField("systemenabled", &AgeTagConfig::SystemEnabled),
-//                           engine::JsonField("esrb", &AgeTagConfig::ESRB)};
-//     }
+// Reading and writing JSON for plain records, in two read policies and one writer, all
+// driven by the record's field list (engine/json/JsonFields.h, which is all a header
+// declaring records needs). Include this one where a record is read or written.
 //
 // Using it:
 //
@@ -54,20 +31,14 @@
 // std::shared_ptr members left out; floats in their shortest round-trip text (12.6f is
 // written 12.6, not 12.600000381469727); 64-bit integers (ticks) written and read as
 // integers, never through a double. A float that is not finite is written null.
-//
-// Member types: bool, the integer types, enums, float, double, std::string,
-// std::vector<T>, std::optional<T>, std::shared_ptr<T>, std::map<std::string, T> and
-// records with a field list; nested as deep as wanted.
 
 #include <array>
-#include <charconv>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,74 +47,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json/JsonFields.h"
+
 namespace engine {
 
-// One entry of a field list: the JSON key and the member it maps to.
-template <class T, class M>
-struct JsonField {
-    constexpr JsonField(std::string_view key, M T::*m) : name(key), member(m) {}
-    std::string_view name;
-    M T::*member;
-};
-
-// A parse outcome: the value, or what went wrong and where.
-template <class T>
-class JsonResult {
-public:
-    static JsonResult Success(T value) {
-        JsonResult r;
-        r.value_.emplace(std::move(value));
-        return r;
-    }
-    static JsonResult Failure(std::string error) {
-        JsonResult r;
-        r.error_ = std::move(error);
-        return r;
-    }
-
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
-    T& value() { return *value_; }
-    const T& value() const { return *value_; }
-    // Moves the value out (only when ok()).
-    T take() { return std::move(*value_); }
-    // Empty when ok(); otherwise e.g. "$.bikeParts[2].partType: expected a number, got string".
-    const std::string& error() const { return error_; }
-
-private:
-    std::optional<T> value_;
-    std::string error_;
-};
-
 namespace json_detail {
-
-// The field-list macro, expanded once per member (up to 256 members).
-#define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
-#define ENGINE_JSON_FOR_EACH(T, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(T, __VA_ARGS__)))
-#define ENGINE_JSON_FOR_EACH_HELPER(T, m, ...) \
-    ::engine::JsonField(#m, &T::m) __VA_OPT__(, ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(T, __VA_ARGS__))
-#define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_HELPER
-
-}  // namespace json_detail
-
-// Declares the field list of a record: its members, by name, in write order.
-#define ENGINE_JSON_FIELDS(Type, ...)                                          \
-    [[maybe_unused]] inline constexpr auto EngineJsonFields(const Type*) {     \
-        return std::tuple{ENGINE_JSON_FOR_EACH(Type, __VA_ARGS__)};            \
-    }
-
-namespace json_detail {
-
-using Json = nlohmann::json;
 
 template <class T>
 concept Record = requires(const T* p) { EngineJsonFields(p); };
@@ -174,8 +82,9 @@ constexpr bool kEmptiable = std::is_same_v<T, std::string> || IsVector<T>::value
 
 enum class Policy { Utility, Mapper };
 
-// Reading runs on nlohmann's SAX parser, straight into the records: no document tree is
-// built. A stack of frames, one per open array or object, routes each value to its member.
+// Reading runs on the JSON library's SAX parser, straight into the records: no document
+// tree is built. A stack of frames, one per open array or object, routes each value to its
+// member.
 
 // One scalar JSON value as the parser delivers it.
 struct Value {
@@ -204,7 +113,11 @@ public:
     virtual std::string Where() const = 0;
 };
 
-class Reader : public nlohmann::json_sax<Json> {
+// The parser's events reach the reader through ReaderEvents (Json.cpp), which keeps the
+// JSON library itself out of every file that reads a record.
+class ReaderEvents;
+
+class Reader {
 public:
     explicit Reader(Policy policy) : policy_(policy) {}
 
@@ -224,24 +137,14 @@ public:
              std::function<R(bool, Reader&)> start, bool requireObject);
     const std::string& error() const { return error_; }
 
-    bool null() override;
-    bool boolean(bool v) override;
-    bool number_integer(number_integer_t v) override;
-    bool number_unsigned(number_unsigned_t v) override;
-    bool number_float(number_float_t v, const string_t&) override;
-    bool string(string_t& v) override;
-    bool binary(binary_t&) override;
-    bool start_object(std::size_t) override;
-    bool key(string_t& k) override;
-    bool end_object() override;
-    bool start_array(std::size_t) override;
-    bool end_array() override;
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override;
-
 private:
+    friend class ReaderEvents;
+
     bool OnScalar(Value& v);
     bool OnStart(bool object);
+    void OnKey(std::string& key);
     bool OnEnd();
+    void OnParseError(const char* what);
 
     Policy policy_;
     std::vector<std::unique_ptr<Frame>> stack_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "game/backend/FbFunctions.h"
 #include "game/core/data/FbClientActions.h"
 #include "game/core/data/Records.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
 
 namespace QEL::ProjectPluginParameters {

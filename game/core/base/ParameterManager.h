@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 
 namespace QEL::ProjectPluginParameters {
 

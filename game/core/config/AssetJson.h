@@ -4,7 +4,7 @@
 // {"x":..,"y":..,"z":..}, colours as {"r":..,"g":..,"b":..,"a":..} (a missing key keeps the
 // type's default: alpha 1).
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"

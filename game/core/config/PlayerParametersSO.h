@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "game/core/data/tables/TableEnums.h"
 
 class PlayerControllerInterface;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "game/core/config/AssetJson.h"

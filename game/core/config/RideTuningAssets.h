@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "engine/math/Vector3.h"
 #include "game/core/config/AssetJson.h"
 #include "game/core/config/TuningCurve.h"

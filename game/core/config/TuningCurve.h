@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationCurve.h"
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 
 // One key of a tuning curve as a designer file writes it.
 struct TuningKeyframe {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "game/core/data/PrefsData.h"
 #include "game/core/data/Records.h"
 

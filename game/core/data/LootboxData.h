@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 // One card line of a crate definition, as the backend describes it.
 struct LootboxCard {
     std::string card_type;

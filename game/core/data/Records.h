@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "game/core/data/LootboxData.h"
 #include "game/core/data/PartType.h"
 #include "game/core/remote/BotLeagueChance.h"

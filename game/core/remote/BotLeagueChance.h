@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 // Chances, per championship, that the bot comes from a lower or a higher league. Held by
 // value in the remote bot configuration and sent with the bot request.
 struct BotLeagueChance {

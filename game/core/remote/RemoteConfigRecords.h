@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/format/DateTime.h"
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 #include "game/core/data/LootboxData.h"
 #include "game/core/data/Records.h"
 #include "game/core/data/tables/SpecialPacksData.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 
 // Remote key "snua_config": the application versions still allowed and where to update.
 struct SnuaPlatform {

@@ -5,6 +5,7 @@
 
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/base/ParameterManager.h"
 #include "game/core/util/CoroutineManager.h"

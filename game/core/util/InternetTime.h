@@ -7,7 +7,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/format/DateTime.h"
-#include "engine/json/Json.h"
+#include "engine/json/JsonFields.h"
 
 // The current time from the game's time service, as local date and time. The service
 // answers a plain GET on "/system/time" with {"ts": milliseconds since 1970-01-01 UTC}.

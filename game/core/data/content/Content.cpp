@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/json/Json.h"
 #include "engine/storage/FileIo.h"
 #include "game/core/data/content/TableResources.h"
 #include "game/core/data/tables/GlobalVariables.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "game/core/data/content/Content.h"
 #include "tests/engine/storage/StorageTestSupport.h"
 #include "tests/support/EngineTest.h"
