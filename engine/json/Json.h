@@ -244,7 +244,14 @@ public:
         out_.emplace_back();
         return StartContainer(object, out_.back(), r);
     }
-    std::string Where() const override { return "[" + std::to_string(index_) + "]"; }
+    std::string Where() const override {
+        // Appended rather than "[" + text: g++ 12 warns falsely (-Wrestrict) on a literal
+        // plus a temporary string.
+        std::string where = "[";
+        where += std::to_string(index_);
+        where += ']';
+        return where;
+    }
 
 private:
     V& out_;
