@@ -51,8 +51,17 @@ public:
     }
 
     // "F<decimals>".
-    static std::string Fixed(double value, int decimals) { return ToString(value, "F" + std::to_string(decimals)); }
-    static std::string Fixed(float value, int decimals) { return ToString(value, "F" + std::to_string(decimals)); }
+    static std::string Fixed(double value, int decimals) { return ToString(value, FixedFormat(decimals)); }
+    static std::string Fixed(float value, int decimals) { return ToString(value, FixedFormat(decimals)); }
+
+private:
+    // Appended rather than "F" + text: g++ 12 warns falsely (-Wrestrict) on a literal plus
+    // a temporary string.
+    static std::string FixedFormat(int decimals) {
+        std::string format = "F";
+        format += std::to_string(decimals);
+        return format;
+    }
 };
 
 // Rounds to `decimals` places by scaling, ties to even on the binary value (0.125 -> 0.12,

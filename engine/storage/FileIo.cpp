@@ -48,7 +48,12 @@ bool Close(int fd) {
 fs::path TemporaryName(const fs::path& file) {
     static std::atomic<std::uint64_t> counter{0};
     fs::path temp = file;
-    temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1)) + ".tmp";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "." + a temporary string.
+    temp += ".";
+    temp += std::to_string(::getpid());
+    temp += ".";
+    temp += std::to_string(counter.fetch_add(1));
+    temp += ".tmp";
     return temp;
 }
 
