@@ -32,7 +32,7 @@ protected:
         FbManager::Instance().Init([&] { up = true; }, nullptr);
         for (int i = 0; i < 30 && !up; ++i) Deliver();
         ASSERT_TRUE(up);
-        sdk::auth::Auth::DefaultInstance().SetCurrentUser(sdk::auth::User{"mirror-user"});
+        sdk::auth::Auth::DefaultInstance().SetCurrentUser(sdk::auth::User{"mirror-user", false, "anonymous"});
         LocalMirror::hooks.playSound = [this](const std::string& clip) { sounds.push_back("sound " + clip); };
         Prefs::data = ShippedProfile();
         ClearEffects();
