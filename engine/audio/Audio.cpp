@@ -17,6 +17,16 @@ AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int c
       frequency_(frequency),
       channels_(channels) {}
 
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      length_(frequency > 0 && channels > 0
+                  ? static_cast<float>(static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) /
+                                       frequency)
+                  : 0.0f),
+      frequency_(frequency),
+      channels_(channels),
+      sampleData_(std::move(samples)) {}
+
 std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     return Assets::FindOrWarn<AudioClip>("audio clip", name);
 }
