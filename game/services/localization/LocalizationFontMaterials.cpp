@@ -1,0 +1,35 @@
+#include "game/services/localization/LocalizationFontMaterials.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Resources.h"
+
+namespace QEL::Localization {
+
+namespace {
+struct StoredFontMaterials {
+    std::vector<std::string> materials;
+};
+ENGINE_JSON_FIELDS(StoredFontMaterials, materials)
+}  // namespace
+
+void LocalizationFontMaterials::SetFontTexture(const std::shared_ptr<engine::Texture>& texture) {
+    for (const auto& material : materials)
+        if (material) material->SetMainTexture(texture);
+}
+
+std::shared_ptr<LocalizationFontMaterials> LocalizationFontMaterials::Load(const std::string& resourcePath) {
+    auto text = engine::Resources::LoadText(resourcePath);
+    if (!text) return nullptr;
+    auto parsed = engine::JsonUtility::FromJson<StoredFontMaterials>(*text);
+    if (!parsed) {
+        engine::Debug::LogError("[LocalizationManager] \"" + resourcePath + "\" is not valid: " + parsed.error());
+        return nullptr;
+    }
+    auto asset = std::make_shared<LocalizationFontMaterials>();
+    for (const auto& name : parsed->materials)
+        if (auto material = engine::Material::Find(name)) asset->materials.push_back(std::move(material));
+    return asset;
+}
+
+}  // namespace QEL::Localization
