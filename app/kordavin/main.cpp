@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/PlayerSenses.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -30,18 +32,21 @@ struct Options {
     std::string dataPath;
     std::vector<std::string> faults;
     std::vector<std::string> presses;
+    std::optional<engine::SystemLanguage> language;
 };
 
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--backend-fault FUNCTION]...\n"
-        "                [--press PATH]...\n"
+        "                [--press PATH]... [--language ID]\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --scene NAME               the scene to boot (default Loader_Online)\n"
         "  --data DIR                 the persistent data folder (default: the user's data folder)\n"
         "  --backend-fault FUNCTION   the local backend fails every call of FUNCTION\n"
         "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
         "                             a player could; presses are made in the order given\n"
+        "  --language ID              the device's language: a game language id (de, jp, xx...) or a\n"
+        "                             locale (ja, pt_BR); default: the locale of LC_ALL/LC_MESSAGES/LANG\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or a press did not land) within the frames, 2 for bad arguments\n");
 }
@@ -93,6 +98,12 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.presses.emplace_back(v);
+        } else if (arg == "--language") {
+            const char* v = value();
+            if (!v || !(options.language = kordavin::PlayerSenses::LanguageOption(v))) {
+                std::fprintf(stderr, "kordavin: --language needs a language id or a locale\n");
+                return 1;
+            }
         } else {
             std::fprintf(stderr, "kordavin: unknown argument '%s'\n", argv[i]);
             PrintUsage();
@@ -129,7 +140,10 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     if (!options.dataPath.empty()) config.persistentDataPath = options.dataPath;
+    config.systemLanguage = options.language.value_or(kordavin::PlayerSenses::EnvironmentLanguage());
     engine::Engine game(config);
+    kordavin::PlayerSenses senses(Say);
+    senses.Start();
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the
@@ -159,7 +173,7 @@ int main(int argc, char** argv) {
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     for (const auto& path : options.presses) presses.Add(path);
     auto pressLog = presses.onPressed().Subscribe([](const std::string& path, std::int64_t frame) {
-        Say("pressed: " + path + " (frame " + std::to_string(frame) + ")");
+        Say("pressed: " + path + kordavin::PlayerSenses::CaptionOf(path) + " (frame " + std::to_string(frame) + ")");
     });
 
     engine::SceneManager::LoadScene(options.bootScene);
@@ -170,11 +184,13 @@ int main(int argc, char** argv) {
            !(firstSceneLoaded && presses.done());
          ++frame) {
         game.Step();
+        senses.AfterFrame();
         // The player on a first start: a guest, unless the presses given choose otherwise.
         if (!pressed && options.presses.empty()) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
+                const std::string caption = kordavin::PlayerSenses::CaptionOf(kGuestButton);
                 const auto result = engine::Press(kGuestButton);
-                Say(result ? std::string("pressed the login popup's Guest button")
+                Say(result ? "pressed the login popup's Guest button" + caption
                            : "could not press the login popup's Guest button: " + result.reason);
                 pressed = true;
             }

@@ -74,4 +74,26 @@ TEST(BootRoadTest, BadArgumentsAreRefused) {
     EXPECT_EQ(Kordavin("--data").status, 2);
 }
 
+TEST(BootRoadTest, TheFirstRunsLanguageStaysTheSavedChoiceAndSoundsAndMusicPlay) {
+    testing_support::TempDir data;
+    const std::string folder = "--data '" + data.path().string() + "' --frames 1200";
+
+    ProgramRun first = Kordavin(folder + " --language de");
+    SCOPED_TRACE(first.output);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(Has(first, "language: de (system language), langres-de, "));
+    EXPECT_TRUE(Has(first, "pressed the login popup's Guest button (\"Als Gast spielen\")"));
+    EXPECT_TRUE(Has(first, "sound: menu_click"));
+    EXPECT_TRUE(Has(first, "music: menu_theme"));
+
+    // The device changed its language; the player's choice stays.
+    ProgramRun second = Kordavin(folder + " --language fr");
+    SCOPED_TRACE(second.output);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_TRUE(Has(second, "language: de (saved choice), langres-de, "));
+    EXPECT_TRUE(Has(second, "music: menu_theme"));
+
+    EXPECT_EQ(Kordavin("--language klingon").status, 2);
+}
+
 }  // namespace
