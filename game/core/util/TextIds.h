@@ -6,9 +6,9 @@
 #include "game/core/data/PartType.h"
 #include "game/core/data/tables/TableEnums.h"
 
-// Text ids of the string tables. Code names an id only as TextId("...") or through the
-// one function of its family below, so that a check over the sources can find every id
-// and ask each table for it.
+// Text ids of the string tables. Code names an id only through TextId, with the id as a
+// literal, or through the one function of its family below, so that a check over the
+// sources can find every id and ask each table for it.
 constexpr std::string_view TextId(std::string_view id) { return id; }
 
 // "part_frame"

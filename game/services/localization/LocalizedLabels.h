@@ -37,7 +37,7 @@ public:
         localizationId = id;
         Refresh();
     }
-    // A bare literal would pick Refresh(bool): ids are written TextId("...").
+    // A bare literal would pick Refresh(bool): ids go through TextId.
     void Refresh(const char*) = delete;
     void Refresh(std::string_view id, const std::vector<std::string>& locParams) override {
         isExplicitlySet = false;
