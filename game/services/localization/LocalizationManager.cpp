@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
@@ -13,16 +12,11 @@
 #include "game/services/localization/LabelInterfaces.h"
 #include "game/services/localization/LocalizationFontMaterials.h"
 #include "game/services/localization/LocalizationUtils.h"
+#include "game/services/localization/TextIndex.h"
 
 namespace QEL::Localization {
 
 namespace {
-
-// Lookups by a view of the id, without making a string.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 struct State {
     bool setUp = false;
@@ -30,7 +24,7 @@ struct State {
     std::string currentLangId = "en";
     std::shared_ptr<LocalizationSettings> settings;
     std::shared_ptr<LanguageResource> langResource;
-    std::unordered_map<std::string, LocalizedText, TextHash, std::equal_to<>> localizedStrings;
+    TextIndex localizedStrings;
     std::shared_ptr<engine::Font> currentFont;
     std::map<std::string, std::unique_ptr<CustomFontKeeper>> customFontKeepers;
 };
@@ -136,10 +130,8 @@ LanguageLoadResult LocalizationManager::LoadLang(const std::string& langId) {
 }
 
 void LocalizationManager::FillStrings(const LanguageResource& table) {
-    auto& map = S().localizedStrings;
-    map.clear();
     // A later entry with the same id replaces the earlier one.
-    for (const auto& entry : table.localizedStrings) map.insert_or_assign(entry.id, entry);
+    S().localizedStrings.Fill(table.localizedStrings);
 }
 
 bool LocalizationManager::LoadFont(const std::string& name) {
@@ -188,9 +180,10 @@ void LocalizationManager::LoadCustomFonts(const LanguageResource& table) {
     }
 }
 
-std::string LocalizationManager::GetText(std::string_view id) {
+const std::string& LocalizationManager::GetText(std::string_view id) {
+    static const std::string missing = kMissing;
     const LocalizedText* entry = Get(id);
-    return entry ? entry->text : std::string(kMissing);
+    return entry ? entry->text : missing;
 }
 
 std::string LocalizationManager::GetText(std::string_view id, const std::vector<std::string>& args) {
@@ -207,9 +200,7 @@ std::string LocalizationManager::Format(const LocalizedText& entry, const std::v
 bool LocalizationManager::Has(std::string_view id) { return Get(id) != nullptr; }
 
 const LocalizedText* LocalizationManager::Get(std::string_view id) {
-    const auto& map = Ready().localizedStrings;
-    auto it = map.find(id);
-    return it == map.end() ? nullptr : &it->second;
+    return Ready().localizedStrings.Find(id);
 }
 
 bool LocalizationManager::HasLanguage(const std::string& langId) {

@@ -33,8 +33,9 @@ public:
 
     LocalizationManager() = delete;
 
-    // The text of `id`, or "#ARGH".
-    static std::string GetText(std::string_view id);
+    // The text of `id`, or "#ARGH"; the reference holds until the next switch (copy it to
+    // keep it longer).
+    static const std::string& GetText(std::string_view id);
     // The text of `id` formatted with `args` ({0} the first): "#ARGH" when the id is
     // missing (the arguments are not looked at), "#FOARGH" when the text does not format.
     static std::string GetText(std::string_view id, const std::vector<std::string>& args);
