@@ -15,7 +15,9 @@
 #include "game/core/data/tables/TableEnums.h"
 #include "game/core/util/TextIds.h"
 #include "game/services/localization/LanguageResource.h"
+#include "game/services/localization/LocalizationManager.h"
 #include "game/services/localization/LocalizationSettings.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -196,5 +198,37 @@ TEST_F(StringTablesTest, EveryIdTheDesignerDataNamesIsInTheTables) {
     EXPECT_GT(ids.size(), 20u);
     for (const auto& [id, where] : ids) ExpectInEveryTable(id, where);
 }
+
+// The shipped settings: each device language and the table it starts with.
+struct DeviceCase {
+    std::string name;
+    engine::SystemLanguage device;
+    std::string lang;
+    std::string table;
+};
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+
+class ShippedStartTest : public testing_support::EngineTest, public ::testing::WithParamInterface<DeviceCase> {
+protected:
+    void Configure(engine::EngineConfig& config) override { config.systemLanguage = GetParam().device; }
+};
+
+TEST_P(ShippedStartTest, StartsInTheDevicesLanguageOrEnglish) {
+    Restart();
+    EXPECT_EQ(QEL::Localization::LocalizationManager::CurrentLangId(), GetParam().lang);
+    EXPECT_EQ(QEL::Localization::LocalizationManager::CurrentTableName(), GetParam().table);
+    EXPECT_NE(QEL::Localization::LocalizationManager::GetText(TextId("time_hours")), "#ARGH");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShippedStartTest,
+    ::testing::Values(DeviceCase{"german", engine::SystemLanguage::German, "de", "langres-de"},
+                      DeviceCase{"japanese", engine::SystemLanguage::Japanese, "jp", "langres-ja"},
+                      DeviceCase{"chinese", engine::SystemLanguage::Chinese, "zh", "langres-zh-CHT"},
+                      DeviceCase{"thai", engine::SystemLanguage::Thai, "th", "langres-th"},
+                      DeviceCase{"danish", engine::SystemLanguage::Danish, "en", "langres-en"},
+                      DeviceCase{"arabic", engine::SystemLanguage::Arabic, "en", "langres-en"},
+                      DeviceCase{"unknown", engine::SystemLanguage::Unknown, "en", "langres-en"}),
+    testing_support::CaseName{});
 
 }  // namespace
