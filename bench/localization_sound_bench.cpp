@@ -39,9 +39,9 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GetText10000(benchmark::State& state) {
     auto e = GermanEngine();
-    const std::vector<std::string> ids = {"time_hours", "lootbox_opened", "part_frame", "frame_name3",
-                                          "track_name_2", "booster_effect_MaxSpeed", "no_such_text",
-                                          "currency_soft"};
+    const std::vector<std::string> ids = {"time_hours",   "lootbox_opened", "part_frame",
+                                          "frame_name3",  "track_name_2",   "booster_effect_MaxSpeed",
+                                          "no_such_text", "currency_soft"};
     std::size_t total = 0;
     for (auto _ : state) {
         // 1,250 rounds of the 8 ids: 10,000 lookups.

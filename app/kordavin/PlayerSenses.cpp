@@ -27,7 +27,8 @@ std::optional<engine::SystemLanguage> PlayerSenses::LanguageOption(std::string_v
 
 engine::SystemLanguage PlayerSenses::EnvironmentLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) return engine::SystemLanguageFromLocale(value);
+        if (const char* value = std::getenv(name); value && *value)
+            return engine::SystemLanguageFromLocale(value);
     return engine::SystemLanguage::Unknown;
 }
 
@@ -41,7 +42,7 @@ void PlayerSenses::AfterFrame() {
     if (!languageShown_ && Loader::Instance()) {
         languageShown_ = true;
         const std::string& id = LocalizationManager::CurrentLangId();
-        const char* why = savedLanguage_ && *savedLanguage_ == id ? "saved choice"
+        const char* why = savedLanguage_ && *savedLanguage_ == id     ? "saved choice"
                           : LocalizationManager::SystemLangId() == id ? "system language"
                                                                       : "default";
         say_("language: " + id + " (" + why + "), " + LocalizationManager::CurrentTableName() + ", " +

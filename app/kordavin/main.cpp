@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     for (const auto& path : options.presses) presses.Add(path);
     auto pressLog = presses.onPressed().Subscribe([](const std::string& path, std::int64_t frame) {
-        Say("pressed: " + path + kordavin::PlayerSenses::CaptionOf(path) + " (frame " + std::to_string(frame) + ")");
+        Say("pressed: " + path + kordavin::PlayerSenses::CaptionOf(path) + " (frame " +
+            std::to_string(frame) + ")");
     });
 
     engine::SceneManager::LoadScene(options.bootScene);

@@ -53,7 +53,8 @@ bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& er
             const std::uint16_t blockAlign = U16(bytes, body + 12);
             const std::uint16_t bits = U16(bytes, body + 14);
             if (format != 1 || bits != 16) {
-                error = "not 16-bit PCM (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+                error = "not 16-bit PCM (format " + std::to_string(format) + ", " + std::to_string(bits) +
+                        " bits)";
                 return false;
             }
             if (channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency ||

@@ -49,9 +49,9 @@ struct EngineConfig {
     // The device's language (Application::systemLanguage()).
     SystemLanguage systemLanguage = SystemLanguage::Unknown;
     // The names of the fonts installed on the device (Font::GetOSInstalledFontNames()).
-    std::vector<std::string> installedFontNames = {"Roboto", "Roboto Condensed", "Noto Sans", "Noto Sans CJK JP",
-                                                   "Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK TC",
-                                                   "Noto Sans Thai", "Droid Sans Mono"};
+    std::vector<std::string> installedFontNames = {"Roboto",           "Roboto Condensed", "Noto Sans",
+                                                   "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC",
+                                                   "Noto Sans CJK TC", "Noto Sans Thai",   "Droid Sans Mono"};
 };
 
 // A piece of the engine that takes part in the frame (physics, animators, input...).

@@ -21,9 +21,12 @@ std::shared_ptr<Material> AtlasMaterial(const std::string& fontName) {
 
 }  // namespace
 
-Font::Font(std::string name, int size) : name_(std::move(name)), size_(size), material_(AtlasMaterial(name_)) {}
+Font::Font(std::string name, int size)
+    : name_(std::move(name)), size_(size), material_(AtlasMaterial(name_)) {}
 
-std::vector<std::string> Font::GetOSInstalledFontNames() { return Engine::Current().config().installedFontNames; }
+std::vector<std::string> Font::GetOSInstalledFontNames() {
+    return Engine::Current().config().installedFontNames;
+}
 
 std::shared_ptr<Font> Font::CreateDynamicFontFromOSFont(const std::vector<std::string>& names, int size) {
     const auto installed = GetOSInstalledFontNames();

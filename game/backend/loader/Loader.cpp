@@ -69,7 +69,8 @@ void Loader::Awake() {
 void Loader::Start() {
     // The first use of the texts: the language is chosen here, and every countdown reads
     // its units in it from now on.
-    EditorFix::SetTextSource([](const std::string& id) { return QEL::Localization::LocalizationManager::GetText(id); });
+    EditorFix::SetTextSource(
+        [](const std::string& id) { return QEL::Localization::LocalizationManager::GetText(id); });
     CMPManager::Init();
     AdManagerBase<MyAdManager>::Instance().Init();
     AdImpressionTrack::Register();

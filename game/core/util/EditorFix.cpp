@@ -21,7 +21,9 @@ void EditorFix::SetTextSource(TextSource source) {
     Source() = std::move(source);
 }
 
-std::string EditorFix::Unit(std::string_view id) { return Source() ? Source()(std::string(id)) : std::string(id); }
+std::string EditorFix::Unit(std::string_view id) {
+    return Source() ? Source()(std::string(id)) : std::string(id);
+}
 
 std::string EditorFix::ToTimeString(const engine::TimeSpan& span) {
     // Whole hours: the total truncated towards zero.

@@ -25,7 +25,8 @@ void LocalizedLabelMesh::Refresh() {
         SetText(LocalizationManager::kMissing);
         return;
     }
-    SetText(localizationParams.empty() ? entry->text : LocalizationManager::Format(*entry, localizationParams));
+    SetText(localizationParams.empty() ? entry->text
+                                       : LocalizationManager::Format(*entry, localizationParams));
 }
 
 void LocalizedLabelMesh::Refresh(std::string_view id) {

@@ -3,20 +3,14 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "game/core/config/AssetLoader.h"
 
 namespace QEL::Localization {
 
 std::shared_ptr<LanguageResource> LanguageResource::Load(const std::string& tableName) {
     const std::string path = "Languages/" + tableName;
-    auto text = engine::Resources::LoadText(path);
-    if (!text) return nullptr;
-    auto parsed = engine::JsonUtility::FromJson<LanguageResource>(*text);
-    if (!parsed) {
-        engine::Debug::LogError("[LocalizationManager] \"" + path + "\" is not a string table: " + parsed.error());
-        return nullptr;
-    }
-    auto table = std::make_shared<LanguageResource>(parsed.take());
+    auto table = AssetLoader::TryLoad<LanguageResource>(path);
+    if (!table) return nullptr;
     table->name = tableName;
     // A factor that would shrink a label to nothing (or to no number at all) is a slip.
     for (auto& entry : table->localizedStrings) {

@@ -1,8 +1,7 @@
 #include "game/services/localization/LocalizationFontMaterials.h"
 
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
-#include "engine/resources/Resources.h"
+#include "game/core/config/AssetLoader.h"
 
 namespace QEL::Localization {
 
@@ -19,15 +18,10 @@ void LocalizationFontMaterials::SetFontTexture(const std::shared_ptr<engine::Tex
 }
 
 std::shared_ptr<LocalizationFontMaterials> LocalizationFontMaterials::Load(const std::string& resourcePath) {
-    auto text = engine::Resources::LoadText(resourcePath);
-    if (!text) return nullptr;
-    auto parsed = engine::JsonUtility::FromJson<StoredFontMaterials>(*text);
-    if (!parsed) {
-        engine::Debug::LogError("[LocalizationManager] \"" + resourcePath + "\" is not valid: " + parsed.error());
-        return nullptr;
-    }
+    auto stored = AssetLoader::TryLoad<StoredFontMaterials>(resourcePath);
+    if (!stored) return nullptr;
     auto asset = std::make_shared<LocalizationFontMaterials>();
-    for (const auto& name : parsed->materials)
+    for (const auto& name : stored->materials)
         if (auto material = engine::Material::Find(name)) asset->materials.push_back(std::move(material));
     return asset;
 }

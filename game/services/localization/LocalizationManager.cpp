@@ -36,7 +36,9 @@ State& S() {
 
 [[maybe_unused]] const bool registered = engine::RegisterStaticReset([] { S() = State{}; });
 
-void Log(std::string_view message) { engine::Debug::LogError("[LocalizationManager] " + std::string(message)); }
+void Log(std::string_view message) {
+    engine::Debug::LogError("[LocalizationManager] " + std::string(message));
+}
 
 // The set-up on the first use of the manager.
 State& Ready() {
@@ -86,7 +88,8 @@ void LocalizationManager::Init() {
         Log("the table of \"" + start + "\" cannot be read; starting in \"en\"");
         SwitchTo("en");
     }
-    if (s.langResource == nullptr) Log("no string table could be read: every text reads " + std::string(kMissing));
+    if (s.langResource == nullptr)
+        Log("no string table could be read: every text reads " + std::string(kMissing));
     s.initialized = true;
 }
 
@@ -146,12 +149,13 @@ bool LocalizationManager::LoadFont(const std::string& name) {
         if (def != settings.osFonts.end()) {
             const auto installed = engine::Font::GetOSInstalledFontNames();
             for (const auto& locator : def->locators) {
-                auto match = std::find_if(installed.begin(), installed.end(), [&](const std::string& fontName) {
-                    return std::all_of(locator.requiredNameParts.begin(), locator.requiredNameParts.end(),
-                                       [&](const std::string& part) {
-                                           return fontName.find(part) != std::string::npos;
-                                       });
-                });
+                auto match =
+                    std::find_if(installed.begin(), installed.end(), [&](const std::string& fontName) {
+                        return std::all_of(locator.requiredNameParts.begin(), locator.requiredNameParts.end(),
+                                           [&](const std::string& part) {
+                                               return fontName.find(part) != std::string::npos;
+                                           });
+                    });
                 if (match != installed.end()) {
                     font = engine::Font::CreateDynamicFontFromOSFont(*match, def->size);
                     break;
@@ -161,7 +165,8 @@ bool LocalizationManager::LoadFont(const std::string& name) {
     }
     if (!font) font = engine::Font::CreateDynamicFontFromOSFont({"Roboto", "SF", "Arial"}, 60);
     if (!font) return false;
-    if (settings.fontMaterialsAsset) settings.fontMaterialsAsset->SetFontTexture(font->material()->mainTexture());
+    if (settings.fontMaterialsAsset)
+        settings.fontMaterialsAsset->SetFontTexture(font->material()->mainTexture());
     s.currentFont = std::move(font);
     return true;
 }
@@ -223,7 +228,9 @@ std::string LocalizationManager::SystemLangId() { return LocalizationUtils::GetS
 
 const std::shared_ptr<engine::Font>& LocalizationManager::CurrentFont() { return Ready().currentFont; }
 
-void LocalizationManager::SetCurrentFont(std::shared_ptr<engine::Font> font) { Ready().currentFont = std::move(font); }
+void LocalizationManager::SetCurrentFont(std::shared_ptr<engine::Font> font) {
+    Ready().currentFont = std::move(font);
+}
 
 std::string LocalizationManager::CurrentTableName() {
     const State& s = Ready();

@@ -2,24 +2,26 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "game/core/config/AssetLoader.h"
 #include "game/services/localization/LocalizationFontMaterials.h"
 
 namespace QEL::Localization {
 
 std::vector<Language> LocalizationSettings::DefaultLanguages() {
     std::vector<Language> out;
-    for (const char* id : {"en", "pl", "es", "id", "th", "pt", "vi", "it", "fr", "zh-CHT", "de", "tr", "ja", "ko",
-                           "ru", "hu", "nl"})
+    for (const char* id : {"en", "pl", "es", "id", "th", "pt", "vi", "it", "fr", "zh-CHT", "de", "tr", "ja",
+                           "ko", "ru", "hu", "nl"})
         out.push_back({id, std::string(id), id});
     return out;
 }
 
-bool LocalizationSettings::HasLanguage(const std::string& langId) const { return GetLanguage(langId) != nullptr; }
+bool LocalizationSettings::HasLanguage(const std::string& langId) const {
+    return GetLanguage(langId) != nullptr;
+}
 
 const Language* LocalizationSettings::GetLanguage(const std::string& langId) const {
-    auto it = std::find_if(languages.begin(), languages.end(), [&](const Language& l) { return l.id == langId; });
+    auto it =
+        std::find_if(languages.begin(), languages.end(), [&](const Language& l) { return l.id == langId; });
     return it == languages.end() ? nullptr : &*it;
 }
 
@@ -37,15 +39,8 @@ const std::vector<std::string>& LocalizationSettings::AllDefinedLanguages() {
 }
 
 std::shared_ptr<LocalizationSettings> LocalizationSettings::Load() {
-    auto text = engine::Resources::LoadText("LocalizationSettings");
-    if (!text) return nullptr;
-    auto parsed = engine::JsonUtility::FromJson<LocalizationSettings>(*text);
-    if (!parsed) {
-        engine::Debug::LogError("[LocalizationManager] \"LocalizationSettings\" is not valid: " + parsed.error());
-        return nullptr;
-    }
-    auto settings = std::make_shared<LocalizationSettings>(parsed.take());
-    if (!settings->fontMaterials.empty())
+    auto settings = AssetLoader::TryLoad<LocalizationSettings>("LocalizationSettings");
+    if (settings && !settings->fontMaterials.empty())
         settings->fontMaterialsAsset = LocalizationFontMaterials::Load(settings->fontMaterials);
     return settings;
 }

@@ -80,7 +80,7 @@ struct LocalizationSettings {
     // when missing or not JSON.
     static std::shared_ptr<LocalizationSettings> Load();
 };
-ENGINE_JSON_FIELDS(LocalizationSettings, languages, rawTranslationsPath, fonts, osFonts, fontMaterials, customFonts,
-                   customKeepers, allDefinedLanguages)
+ENGINE_JSON_FIELDS(LocalizationSettings, languages, rawTranslationsPath, fonts, osFonts, fontMaterials,
+                   customFonts, customKeepers, allDefinedLanguages)
 
 }  // namespace QEL::Localization

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Component.h"
 #include "game/services/localization/LabelInterfaces.h"
 
 namespace QEL::Localization {
@@ -17,12 +17,15 @@ namespace {
 using engine::SystemLanguage;
 
 constexpr std::array<std::pair<SystemLanguage, const char*>, 20> kLangToIdMap{{
-    {SystemLanguage::English, "en"},    {SystemLanguage::Polish, "pl"},     {SystemLanguage::German, "de"},
-    {SystemLanguage::Danish, "dk"},     {SystemLanguage::Spanish, "es"},    {SystemLanguage::French, "fr"},
-    {SystemLanguage::Hungarian, "hu"},  {SystemLanguage::Indonesian, "id"}, {SystemLanguage::Italian, "it"},
-    {SystemLanguage::Japanese, "jp"},   {SystemLanguage::Korean, "ko"},     {SystemLanguage::Dutch, "nl"},
-    {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::Russian, "ru"},    {SystemLanguage::Thai, "th"},
-    {SystemLanguage::Turkish, "tr"},    {SystemLanguage::Chinese, "zh"},    {SystemLanguage::Vietnamese, "vi"},
+    {SystemLanguage::English, "en"},    {SystemLanguage::Polish, "pl"},
+    {SystemLanguage::German, "de"},     {SystemLanguage::Danish, "dk"},
+    {SystemLanguage::Spanish, "es"},    {SystemLanguage::French, "fr"},
+    {SystemLanguage::Hungarian, "hu"},  {SystemLanguage::Indonesian, "id"},
+    {SystemLanguage::Italian, "it"},    {SystemLanguage::Japanese, "jp"},
+    {SystemLanguage::Korean, "ko"},     {SystemLanguage::Dutch, "nl"},
+    {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::Russian, "ru"},
+    {SystemLanguage::Thai, "th"},       {SystemLanguage::Turkish, "tr"},
+    {SystemLanguage::Chinese, "zh"},    {SystemLanguage::Vietnamese, "vi"},
     {SystemLanguage::Arabic, "ar"},     {SystemLanguage::Unknown, "xx"},
 }};
 
@@ -62,7 +65,8 @@ std::vector<ILocalizedLabel*> LocalizationUtils::GetAllSceneLocalizedLabels() {
 std::string LocalizationUtils::GetPath(const engine::Transform* transform) {
     if (!transform) return "null";
     std::string path;
-    for (const engine::Transform* t = transform; t; t = t->parent()) path = "/" + t->gameObject().name() + path;
+    for (const engine::Transform* t = transform; t; t = t->parent())
+        path = "/" + t->gameObject().name() + path;
     return "[" + transform->gameObject().scene().name() + "]" + path;
 }
 

@@ -22,7 +22,9 @@ void DetectCollision::Update() {
         if (engine::Collider* c = handle.Get()) OnStay.Raise(c->gameObject().tag());
 }
 
-void DetectCollision::OnCollisionEnter(const engine::Collision& collision) { OnEnter.Raise(TagOf(collision)); }
+void DetectCollision::OnCollisionEnter(const engine::Collision& collision) {
+    OnEnter.Raise(TagOf(collision));
+}
 void DetectCollision::OnCollisionExit(const engine::Collision& collision) { OnExit.Raise(TagOf(collision)); }
 void DetectCollision::OnTriggerEnter(engine::Collider& other) { OnEnter.Raise(other.gameObject().tag()); }
 void DetectCollision::OnTriggerExit(engine::Collider& other) { OnExit.Raise(other.gameObject().tag()); }

@@ -48,7 +48,8 @@ void FxPlayerList::Awake() {
         DetectCollision* relay = handle.Get();
         if (!relay) continue;
         if (triggerType == TriggerType::DetectCollision) {
-            relays_ += relay->OnEnter.Subscribe(*this, [this](const std::string& tag) { OnEnterHandler(tag); });
+            relays_ +=
+                relay->OnEnter.Subscribe(*this, [this](const std::string& tag) { OnEnterHandler(tag); });
             relays_ += relay->OnExit.Subscribe(*this, [this](const std::string& tag) { OnExitHandler(tag); });
         } else if (triggerType == TriggerType::DetectCollisionStay) {
             relays_ += relay->OnStay.Subscribe(*this, [this](const std::string& tag) { OnStayHandler(tag); });

@@ -15,8 +15,13 @@
 // in a loop, started by its trigger mode or by calls from other components.
 class FxPlayerList : public engine::Behaviour {
 public:
-    enum class TriggerType { WhenEnabled = 0, TriggerContact = 1, Manually = 2, DetectCollision = 3,
-                             DetectCollisionStay = 4 };
+    enum class TriggerType {
+        WhenEnabled = 0,
+        TriggerContact = 1,
+        Manually = 2,
+        DetectCollision = 3,
+        DetectCollisionStay = 4
+    };
 
     int clipIndex = 0;
     std::string clipNameToPlay;

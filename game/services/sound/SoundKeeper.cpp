@@ -5,12 +5,11 @@
 #include <map>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
 #include "engine/json/Json.h"
 #include "engine/math/Mathf.h"
-#include "engine/resources/Resources.h"
+#include "game/core/config/AssetLoader.h"
 
 namespace {
 
@@ -68,15 +67,10 @@ std::shared_ptr<SoundKeeper> SoundKeeper::Load(const std::string& path) {
     if (auto it = keepers.find(path); it != keepers.end()) return it->second;
     auto keeper = std::make_shared<SoundKeeper>();
     keepers[path] = keeper;
-    auto text = engine::Resources::LoadText(path);
-    if (!text) return keeper;
-    auto parsed = engine::JsonUtility::FromJson<StoredKeeper>(*text);
-    if (!parsed) {
-        engine::Debug::LogError("[SoundKeeper] \"" + path + "\" is not a sound list: " + parsed.error());
-        return keeper;
-    }
-    for (const auto& stored : parsed->clips) {
-        const float volume = std::isfinite(stored.maxVolume) ? engine::Mathf::Clamp01(stored.maxVolume) : 1.0f;
+    const auto list = AssetLoader::Load<StoredKeeper>(path);
+    for (const auto& stored : list->clips) {
+        const float volume =
+            std::isfinite(stored.maxVolume) ? engine::Mathf::Clamp01(stored.maxVolume) : 1.0f;
         keeper->clips.push_back({stored.clipName, Sound(stored.clip), volume});
     }
     return keeper;

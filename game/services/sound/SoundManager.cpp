@@ -184,7 +184,8 @@ void SoundManager::VolumeUpMusic(float vol) {
 engine::Routine SoundManager::VolumeUpMusicRoutine(float vol) {
     engine::AudioSource* source = musicSource.Get();
     while (source && musicSource.Get() && source->volume() < vol) {
-        source->SetVolume(std::min(vol, source->volume() + vol * engine::Time::deltaTime() / stopVolumeDownSeconds));
+        source->SetVolume(
+            std::min(vol, source->volume() + vol * engine::Time::deltaTime() / stopVolumeDownSeconds));
         co_await engine::NextFrame{};
     }
 }
@@ -248,7 +249,8 @@ void SoundManager::AddFxSource(engine::AudioSource* source, const Clip& clip) {
     if (!self || !source) return;
     engine::Handle<engine::AudioSource> handle(source);
     auto& list = self->fxAudioSources;
-    if (std::any_of(list.begin(), list.end(), [&](const AudioSourceClip& e) { return e.audioSource == handle; }))
+    if (std::any_of(list.begin(), list.end(),
+                    [&](const AudioSourceClip& e) { return e.audioSource == handle; }))
         return;
     list.push_back({handle, clip, true, false});
 }

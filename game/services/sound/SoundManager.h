@@ -54,7 +54,8 @@ public:
 
     // Makes `clip` the current music and cross-fades to it (1 s each way). `setting` says
     // which stored volume `musicVolume` came from.
-    static void PlayMusic(const Clip& clip, float musicVolume, MusicVolumeSetting setting = MusicVolumeSetting::None);
+    static void PlayMusic(const Clip& clip, float musicVolume,
+                          MusicVolumeSetting setting = MusicVolumeSetting::None);
     // Fades the music out over 7 s, then stops it. A running cross-fade goes on.
     static void StopMusic();
     static const Clip& GetCurrentClip();
@@ -68,7 +69,8 @@ public:
     static bool PlayFx(engine::AudioSource* customAudioSource, float volumeScale,
                        const std::vector<std::shared_ptr<engine::AudioClip>>* audioClips);
     // Starts or keeps a looping effect on the source.
-    static void PlayLooped(engine::AudioSource* customAudioSource, const Clip& audioClip, float volumeMultiplier);
+    static void PlayLooped(engine::AudioSource* customAudioSource, const Clip& audioClip,
+                           float volumeMultiplier);
     // Stops the source; it stays registered until the next sweep.
     static void StopLoop(engine::AudioSource* customAudioSource);
     static void AddFxSource(engine::AudioSource* source, const Clip& clip);

@@ -1,8 +1,7 @@
-#include "engine/audio/Wav.h"
-
 #include <fstream>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/CaseNames.h"
@@ -99,8 +98,8 @@ protected:
     void Put(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
         auto p = mount_.path() / rel;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     testing_support::TempDir mount_;
 };

@@ -1,6 +1,5 @@
-#include "engine/core/SystemLanguage.h"
-
 #include "engine/core/Application.h"
+#include "engine/core/SystemLanguage.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,10 +1,9 @@
-#include "engine/ui/Font.h"
-
 #include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Font.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -39,7 +39,8 @@ protected:
         // The boot scene's interface sounds.
         auto* controller = engine::GameObject::Create("SoundsController").AddComponent<SoundsController>();
         controller->fxList = std::make_shared<SoundKeeper>();
-        controller->fxList->clips.push_back({"upgrade_part", engine::AudioClip::Create("upgrade_part", 0.5f), 1.0f});
+        controller->fxList->clips.push_back(
+            {"upgrade_part", engine::AudioClip::Create("upgrade_part", 0.5f), 1.0f});
         Prefs::data = ShippedProfile();
         ClearEffects();
     }

@@ -11,7 +11,9 @@ using QEL::Localization::LocalizationManager;
 
 class StartupLanguageTest : public startup_test::StartupTest {
 protected:
-    void Configure(engine::EngineConfig& config) override { config.systemLanguage = engine::SystemLanguage::German; }
+    void Configure(engine::EngineConfig& config) override {
+        config.systemLanguage = engine::SystemLanguage::German;
+    }
     std::string Caption(const std::string& button) {
         auto* text = engine::FindWidget<engine::Text>("LoginPopup/Panel/" + button + "/Caption");
         return text ? text->text() : "(none)";

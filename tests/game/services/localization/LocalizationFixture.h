@@ -33,7 +33,8 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
     // Settings with the languages given as JSON entries, and the rest of the fields as given.
-    void PutSettings(const std::string& languages, const std::string& rest = R"("customKeepers": ["tmpro"])") {
+    void PutSettings(const std::string& languages,
+                     const std::string& rest = R"("customKeepers": ["tmpro"])") {
         Put("LocalizationSettings.json", "{\"languages\": [" + languages + "], " + rest + "}");
     }
     // A table "langres-<resourceId>" with the font and entries given as JSON.
@@ -46,7 +47,8 @@ protected:
     static std::string Lang(const std::string& id) {
         return "{\"id\": \"" + id + "\", \"resourceId\": \"" + id + "\", \"rawFileName\": \"" + id + "\"}";
     }
-    static std::string Entry(const std::string& id, const std::string& text, const std::string& sizeMod = "1") {
+    static std::string Entry(const std::string& id, const std::string& text,
+                             const std::string& sizeMod = "1") {
         return "{\"id\": \"" + id + "\", \"text\": \"" + text + "\", \"sizeMod\": " + sizeMod + "}";
     }
 

@@ -1,9 +1,8 @@
-#include "game/services/localization/LocalizationManager.h"
-
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Font.h"
 #include "game/services/localization/CustomFontKeeper.h"
+#include "game/services/localization/LocalizationManager.h"
 #include "tests/game/services/localization/LocalizationFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -26,7 +25,8 @@ struct TextCase {
 };
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-class GetTextTest : public testing_support::LocalizationTest, public ::testing::WithParamInterface<TextCase> {};
+class GetTextTest : public testing_support::LocalizationTest,
+                    public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(GetTextTest, GivesTheTextOrTheMarker) {
     PutSettings(Lang("en"));
@@ -70,9 +70,10 @@ class StartLanguageTest : public testing_support::LocalizationTest {
 protected:
     void SetUp() override {
         LocalizationTest::SetUp();
-        PutSettings(Lang("en") + "," + Lang("de") + "," + Lang("fr") + "," +
-                    R"({"id": "jp", "resourceId": "ja", "rawFileName": "ja"}, {"id": "nl", "resourceId": null})" +
-                    "," + Lang("pl"));
+        PutSettings(
+            Lang("en") + "," + Lang("de") + "," + Lang("fr") + "," +
+            R"({"id": "jp", "resourceId": "ja", "rawFileName": "ja"}, {"id": "nl", "resourceId": null})" +
+            "," + Lang("pl"));
         PutTable("en", Entry("hello", "Hello"));
         PutTable("de", Entry("hello", "Hallo"));
         PutTable("fr", Entry("hello", "Bonjour"));
@@ -112,16 +113,15 @@ TEST_P(StartLanguageCases, ChoosesAndSavesTheStartLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Start, StartLanguageCases,
-    ::testing::Values(StartCase{"saved choice beats the device", "fr", SystemLanguage::German, "fr", "Bonjour"},
-                      StartCase{"device language", "", SystemLanguage::German, "de", "Hallo"},
-                      StartCase{"japanese device reads japanese", "", SystemLanguage::Japanese, "jp", "こんにちは"},
-                      StartCase{"unmapped device language", "", SystemLanguage::Swedish, "en", "Hello"},
-                      StartCase{"unknown device language", "", SystemLanguage::Unknown, "en", "Hello"},
-                      StartCase{"saved text no language defines", "../../etc", SystemLanguage::German, "en",
-                                "Hello"},
-                      StartCase{"null resource id reads main", "nl", SystemLanguage::Unknown, "nl", "Main"},
-                      StartCase{"unreadable table falls back to english", "pl", SystemLanguage::German, "en",
-                                "Hello"}),
+    ::testing::Values(
+        StartCase{"saved choice beats the device", "fr", SystemLanguage::German, "fr", "Bonjour"},
+        StartCase{"device language", "", SystemLanguage::German, "de", "Hallo"},
+        StartCase{"japanese device reads japanese", "", SystemLanguage::Japanese, "jp", "こんにちは"},
+        StartCase{"unmapped device language", "", SystemLanguage::Swedish, "en", "Hello"},
+        StartCase{"unknown device language", "", SystemLanguage::Unknown, "en", "Hello"},
+        StartCase{"saved text no language defines", "../../etc", SystemLanguage::German, "en", "Hello"},
+        StartCase{"null resource id reads main", "nl", SystemLanguage::Unknown, "nl", "Main"},
+        StartCase{"unreadable table falls back to english", "pl", SystemLanguage::German, "en", "Hello"}),
     testing_support::CaseName{});
 
 TEST_F(StartLanguageTest, AnUnreadableStartTableIsLoggedAndEnglishIsUsed) {
@@ -182,20 +182,21 @@ TEST_F(LocalizationManagerTest, MalformedSettingsOrTablesAreLoggedNeverACrash) {
     Put("LocalizationSettings.json", "{\"languages\": [");
     engine::LogCapture log;
     EXPECT_EQ(LocalizationManager::GetText("hello"), "#ARGH");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"LocalizationSettings\" is not valid"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unreadable asset LocalizationSettings"));
     PutSettings(Lang("en"));
     Put("Languages/langres-en.json", "not json");
     Reboot();
     EXPECT_EQ(LocalizationManager::GetText("hello"), "#ARGH");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not a string table"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unreadable asset Languages/langres-en"));
 }
 
 TEST_F(LocalizationManagerTest, ASizeFactorThatIsNoPositiveNumberReadsOneLogged) {
     PutSettings(Lang("en"));
-    PutTable("en", Entry("zero", "a", "0") + "," + Entry("negative", "b", "-2") + "," + Entry("null", "c", "null") +
-                       "," + Entry("fine", "d", "0.5"));
+    PutTable("en", Entry("zero", "a", "0") + "," + Entry("negative", "b", "-2") + "," +
+                       Entry("null", "c", "null") + "," + Entry("fine", "d", "0.5"));
     engine::LogCapture log;
-    for (const char* id : {"zero", "negative", "null"}) EXPECT_FLOAT_EQ(LocalizationManager::Get(id)->sizeMod, 1.0f);
+    for (const char* id : {"zero", "negative", "null"})
+        EXPECT_FLOAT_EQ(LocalizationManager::Get(id)->sizeMod, 1.0f);
     EXPECT_FLOAT_EQ(LocalizationManager::Get("fine")->sizeMod, 0.5f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);  // null is no value at all: the default 1
 }
@@ -242,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fonts, FontChainCases,
     ::testing::Values(
         FontCase{"shipped font by name", "Shipped Sans", {"Roboto"}, "Shipped Sans@0"},
-        FontCase{"first locator with a match", "Device Sans", {"Noto Sans", "Noto Sans CJK Bold"},
+        FontCase{"first locator with a match",
+                 "Device Sans",
+                 {"Noto Sans", "Noto Sans CJK Bold"},
                  "Noto Sans CJK Bold@42"},
         FontCase{"later locator", "Device Sans", {"Roboto", "Noto Serif"}, "Noto Serif@42"},
         FontCase{"no locator matches falls back to the os fonts", "Device Sans", {"Arial", "SF"}, "SF@60"},

@@ -1,13 +1,12 @@
-#include "game/services/localization/LocalizedLabels.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
-#include "game/services/localization/LabelMesh.h"
 #include "game/core/util/TextIds.h"
+#include "game/services/localization/LabelMesh.h"
 #include "game/services/localization/LocalizationManager.h"
+#include "game/services/localization/LocalizedLabels.h"
 #include "tests/game/services/localization/LocalizationFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -68,8 +67,9 @@ TEST_P(LabelSizeTest, FloorsTheReferenceSizeTimesTheFactorOnEveryRenderer) {
     const SizeCase& c = GetParam();
     EXPECT_FLOAT_EQ(Shown(Make<LocalizedLabel>(engine::Text::Kind::UiText, c.id, c.referenceSize)).fontSize(),
                     c.expected);
-    EXPECT_FLOAT_EQ(Shown(Make<TMLocalizedLabel>(engine::Text::Kind::TextMesh, c.id, c.referenceSize)).fontSize(),
-                    c.expected);
+    EXPECT_FLOAT_EQ(
+        Shown(Make<TMLocalizedLabel>(engine::Text::Kind::TextMesh, c.id, c.referenceSize)).fontSize(),
+        c.expected);
     auto& kit = Make<TMProLocalizedLabel>(engine::Text::Kind::TextKit, c.id, c.referenceSize);
     EXPECT_FLOAT_EQ(Shown(kit).fontSize(), c.expected);
     EXPECT_TRUE(kit.IsReferenceSizeMatched());

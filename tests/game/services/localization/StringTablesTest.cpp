@@ -2,8 +2,8 @@
 // the ids the designer data names.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -40,12 +40,15 @@ nlohmann::json Json(const std::string& resource) {
 
 std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it)
         out.push_back(it->str());
     std::sort(out.begin(), out.end());
     return out;
 }
-std::vector<std::string> Placeholders(const std::string& text) { return Matches(text, std::regex(R"(\{\d+\})")); }
+std::vector<std::string> Placeholders(const std::string& text) {
+    return Matches(text, std::regex(R"(\{\d+\})"));
+}
 std::vector<std::string> Tags(const std::string& text) { return Matches(text, std::regex(R"(<[^<>]+>)")); }
 
 class StringTablesTest : public testing_support::EngineTest {
@@ -62,7 +65,8 @@ protected:
         EXPECT_TRUE(settings);
         std::set<std::string> names;
         if (settings)
-            for (const auto& l : settings->languages) names.insert("langres-" + l.resourceId.value_or("main"));
+            for (const auto& l : settings->languages)
+                names.insert("langres-" + l.resourceId.value_or("main"));
         return names;
     }
     void ExpectInEveryTable(const std::string& id, const std::string& from) {
@@ -109,12 +113,13 @@ TEST_F(StringTablesTest, EveryIdTheCodeNamesIsInTheTablesAndNoLiteralGoesStraigh
             if (ext != ".cpp" && ext != ".h") continue;
             const std::string source = ReadFile(entry.path());
             const std::string where = fs::relative(entry.path(), TreeRoot()).string();
-            for (auto it = std::sregex_iterator(source.begin(), source.end(), textId); it != std::sregex_iterator();
-                 ++it) {
+            for (auto it = std::sregex_iterator(source.begin(), source.end(), textId);
+                 it != std::sregex_iterator(); ++it) {
                 ExpectInEveryTable((*it)[1].str(), where);
                 ++found;
             }
-            EXPECT_FALSE(std::regex_search(source, straight)) << where << " passes a literal straight to a lookup";
+            EXPECT_FALSE(std::regex_search(source, straight))
+                << where << " passes a literal straight to a lookup";
         }
     }
     EXPECT_GT(found, 0);
@@ -153,7 +158,8 @@ TEST_F(StringTablesTest, EveryFamilyOverTheShippedContentIsInTheTables) {
     ExpectInEveryTable(LootboxLongNameTextId(tutorial["Lootbox"]["box_name"].get<std::string>()),
                        "tutorial crate");
     for (const auto& difficulty : jump["difficulties"]) {
-        ExpectInEveryTable(DifficultyTextId(difficulty["difficulty"].get<std::string>()), "jump difficulties");
+        ExpectInEveryTable(DifficultyTextId(difficulty["difficulty"].get<std::string>()),
+                           "jump difficulties");
         for (const auto& box : difficulty["boxes"])
             ExpectInEveryTable(LootboxLongNameTextId(box["box_name"].get<std::string>()), "jump crates");
     }
@@ -208,7 +214,8 @@ struct DeviceCase {
 };
 void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 
-class ShippedStartTest : public testing_support::EngineTest, public ::testing::WithParamInterface<DeviceCase> {
+class ShippedStartTest : public testing_support::EngineTest,
+                         public ::testing::WithParamInterface<DeviceCase> {
 protected:
     void Configure(engine::EngineConfig& config) override { config.systemLanguage = GetParam().device; }
 };

@@ -26,7 +26,8 @@ protected:
         coins->soundKeeper = Keeper({MakeClip("coin", 1.0f, 0.05f)});
         coins->clipNameToPlay = "coin";
         auto* controller = object.AddComponent<SoundsController>();
-        controller->fxList = Keeper({MakeClip("menu_click", 1.0f, 0.2f), MakeClip("upgrade_part", 0.8f, 0.5f)});
+        controller->fxList =
+            Keeper({MakeClip("menu_click", 1.0f, 0.2f), MakeClip("upgrade_part", 0.8f, 0.5f)});
         controller->fxCoinsSound = engine::Handle<FxPlayerList>(coins);
         return *controller;
     }
@@ -64,7 +65,8 @@ TEST_P(CoinSoundTest, SpreadsUpToTenCoinsOverPointEightSecondsOfRealTime) {
     ASSERT_EQ(times.size(), static_cast<std::size_t>(c.plays));
     if (times.empty()) return;
     EXPECT_NEAR(times.front() - start, c.delay, 0.0015);
-    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], c.interval, 0.0015) << i;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], c.interval, 0.0015) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, CoinSoundTest,

@@ -1,10 +1,9 @@
-#include "game/services/sound/SoundKeeper.h"
-
 #include <fstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/services/sound/SoundKeeper.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -47,7 +46,7 @@ TEST_F(SoundKeeperTest, AMissingOrMalformedKeeperIsEmptyAndLogged) {
     engine::LogCapture log;
     EXPECT_TRUE(SoundKeeper::Load("Sounds/Broken")->clips.empty());
     EXPECT_TRUE(SoundKeeper::Load("Sounds/Absent")->clips.empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"Sounds/Broken\" is not a sound list"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unreadable asset Sounds/Broken"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sounds/Absent"));
 }
 

@@ -1,10 +1,9 @@
-#include "game/services/sound/SoundManager.h"
-
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/config/PlayerControllerInterface.h"
 #include "game/core/data/Prefs.h"
 #include "game/services/sound/MusicPlayer.h"
+#include "game/services/sound/SoundManager.h"
 #include "tests/game/core/config/FakeBike.h"
 #include "tests/game/services/sound/SoundFixture.h"
 
@@ -15,7 +14,8 @@ protected:
     engine::AudioSource& Music() { return *SoundManager::Instance()->musicSource.Get(); }
     // Starts `clip` and waits until its cross-fade has ended (a stop fade started while
     // it runs would fight it, as the two always have).
-    void PlayAndSettle(const Clip& clip, float volume = 1.0f, MusicVolumeSetting s = MusicVolumeSetting::None) {
+    void PlayAndSettle(const Clip& clip, float volume = 1.0f,
+                       MusicVolumeSetting s = MusicVolumeSetting::None) {
         SoundManager::PlayMusic(clip, volume, s);
         const float target = clip.maxVolume * volume;
         FramesUntil([&] { return Music().clip() == clip.clip && Music().volume() == target; });
@@ -114,7 +114,8 @@ TEST_F(SoundManagerTest, TheListenerFollowsTheBikeOrWaitsFarAway) {
     EXPECT_EQ(SoundManager::Instance()->transform().position(), SoundManager::posIfNoPlayer);
     FakeBike bike;
     bike.position = {3.0f, 1.0f, -20.0f};
-    PlayerControllerInterface::SetControlledLookup([&bike]() -> const PlayerControllerInterface* { return &bike; });
+    PlayerControllerInterface::SetControlledLookup(
+        [&bike]() -> const PlayerControllerInterface* { return &bike; });
     Step();
     EXPECT_EQ(SoundManager::Instance()->transform().position(), bike.position);
     PlayerControllerInterface::SetControlledLookup(nullptr);
@@ -131,7 +132,8 @@ TEST_F(SoundManagerTest, AVolumeChangeReachesThePlayingTrackOnlyWhenItStartedWit
     EXPECT_FLOAT_EQ(Music().volume(), 0.3f);
     SoundManager::SetMusicVolume(1.0f);
     EXPECT_FLOAT_EQ(Music().volume(), 0.6f);
-    PlayAndSettle(MakeClip("ride_theme", 1.0f), SoundManager::inGamemusicVolume(), MusicVolumeSetting::InGame);
+    PlayAndSettle(MakeClip("ride_theme", 1.0f), SoundManager::inGamemusicVolume(),
+                  MusicVolumeSetting::InGame);
     SoundManager::SetMusicVolume(0.1f);
     EXPECT_FLOAT_EQ(Music().volume(), 0.2f);
     SoundManager::SetInGamemusicVolume(0.4f);
