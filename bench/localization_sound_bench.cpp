@@ -1,7 +1,8 @@
 // The texts and the sound against one empty engine frame of the same run: 10,000 text
 // lookups (goal: under 1 % of a 60 fps frame, 167 us), RefreshLabels over 500 labels
 // (under 25 %, 4.2 ms) and a sound manager frame with 100 loops registered (under 0.5 %,
-// 83 us, over the empty frame). The shipped settings and German table are used.
+// 83 us, over the empty frame), and the mixer with 32 voices over one frame of sound (under
+// 5 % of that frame, 833 us). The shipped settings and German table are used.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -86,6 +88,35 @@ void BM_FrameWithSoundManagerAnd100Loops(benchmark::State& state) {
     for (auto _ : state) e->Step();
 }
 BENCHMARK(BM_FrameWithSoundManagerAnd100Loops)->Unit(benchmark::kMicrosecond);
+
+// 32 voices of 22.05 kHz mono clips, half of them looping, resampled into 1/60 s of 44.1 kHz
+// stereo.
+void BM_Mixer32Voices(benchmark::State& state) {
+    std::vector<std::int16_t> samples(22050 * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+    auto clip = std::make_shared<engine::AudioClip>("tone", 22050, 1, samples);
+    engine::MixState mix;
+    mix.deltaTime = 1.0f / 60.0f;
+    for (int v = 0; v < 32; ++v) {
+        engine::AudioVoice voice;
+        voice.clip = "tone";
+        voice.source = clip;
+        voice.time = 0.5f + 0.01f * static_cast<float>(v);
+        voice.advanced = mix.deltaTime;
+        voice.volume = 0.1f;
+        voice.loop = v % 2 == 0;
+        mix.voices.push_back(voice);
+    }
+    engine::Mixer mixer;
+    std::vector<std::int16_t> out;
+    for (auto _ : state) {
+        out.clear();
+        mixer.Mix(mix, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Mixer32Voices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

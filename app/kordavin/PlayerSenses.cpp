@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/WavFileAudio.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFind.h"
@@ -53,6 +54,13 @@ void PlayerSenses::AfterFrame() {
         const auto& sound = played[soundsShown_];
         say_((sound.source == "MusicSource" ? "music: " : "sound: ") + sound.clip);
     }
+}
+
+bool PlayerSenses::SendSoundTo(const std::string& file, std::string& error) {
+    auto sink = engine::WavFileAudio::Create(file, error);
+    if (!sink) return false;
+    engine::Engine::Current().GetSystem<engine::AudioSystem>().SetBackend(std::move(sink));
+    return true;
 }
 
 std::string PlayerSenses::CaptionOf(std::string_view path) {

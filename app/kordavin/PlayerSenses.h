@@ -30,6 +30,9 @@ public:
     // Call after each frame: the language once the game has chosen it, and every sound and
     // music track started since the last call.
     void AfterFrame();
+    // Sends the run's sound into a WAV file (16-bit stereo, 44.1 kHz) instead of nowhere;
+    // false, with the reason, when the file cannot be made.
+    static bool SendSoundTo(const std::string& file, std::string& error);
     // ` ("caption")` for the caption of the button at `path`, empty when it shows none.
     static std::string CaptionOf(std::string_view path);
 

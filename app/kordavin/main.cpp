@@ -33,12 +33,13 @@ struct Options {
     std::vector<std::string> faults;
     std::vector<std::string> presses;
     std::optional<engine::SystemLanguage> language;
+    std::string audioOut;
 };
 
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--backend-fault FUNCTION]...\n"
-        "                [--press PATH]... [--language ID]\n"
+        "                [--press PATH]... [--language ID] [--audio-out FILE]\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --scene NAME               the scene to boot (default Loader_Online)\n"
         "  --data DIR                 the persistent data folder (default: the user's data folder)\n"
@@ -47,8 +48,10 @@ void PrintUsage() {
         "                             a player could; presses are made in the order given\n"
         "  --language ID              the device's language: a game language id (de, jp, xx...) or a\n"
         "                             locale (ja, pt_BR); default: the locale of LC_ALL/LC_MESSAGES/LANG\n"
+        "  --audio-out FILE           write the run's sound into FILE (WAV); default: no sound\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
-        "(or a press did not land) within the frames, 2 for bad arguments\n");
+        "(or a press did not land) within the frames, 2 for bad arguments, 4 when the sound file\n"
+        "cannot be written\n");
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -98,6 +101,13 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.presses.emplace_back(v);
+        } else if (arg == "--audio-out") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "kordavin: --audio-out needs a file\n");
+                return 1;
+            }
+            options.audioOut = v;
         } else if (arg == "--language") {
             const char* v = value();
             if (!v || !(options.language = kordavin::PlayerSenses::LanguageOption(v))) {
@@ -144,6 +154,11 @@ int main(int argc, char** argv) {
     engine::Engine game(config);
     kordavin::PlayerSenses senses(Say);
     senses.Start();
+    if (std::string error;
+        !options.audioOut.empty() && !kordavin::PlayerSenses::SendSoundTo(options.audioOut, error)) {
+        std::fprintf(stderr, "kordavin: --audio-out: %s\n", error.c_str());
+        return 4;
+    }
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the
@@ -180,9 +195,10 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(options.bootScene);
     bool pressed = false;
     int frame = 0;
-    // With presses to make, the run goes on past the first scene until they have landed.
+    // With presses to make, the run goes on past the first scene until they have landed;
+    // with a sound file, for all its frames, so that there is something to hear.
     for (; frame < options.frames && !engine::Application::quitRequested() &&
-           !(firstSceneLoaded && presses.done());
+           !(firstSceneLoaded && presses.done() && options.audioOut.empty());
          ++frame) {
         game.Step();
         senses.AfterFrame();

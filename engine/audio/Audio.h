@@ -48,16 +48,23 @@ private:
 // What a sound device would be asked to play this frame.
 struct AudioVoice {
     std::string clip;
+    // Where the clip stands at the end of the frame, seconds.
     float time = 0.0f;
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
+    // The clip itself, for a back end that plays its samples.
+    std::shared_ptr<const AudioClip> source;
+    // How far the clip moved this frame, seconds (0 for a sound started this frame).
+    float advanced = 0.0f;
 };
 struct MixState {
     float listenerVolume = 1.0f;
     bool paused = false;
     std::vector<AudioVoice> voices;
+    // The real time the frame took, seconds.
+    float deltaTime = 0.0f;
 };
 
 // Where the mix goes. The default plays nothing; a device back end can take its place.

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/EngineTest.h"
@@ -94,6 +96,26 @@ TEST(BootRoadTest, TheFirstRunsLanguageStaysTheSavedChoiceAndSoundsAndMusicPlay)
     EXPECT_TRUE(Has(second, "music: menu_theme"));
 
     EXPECT_EQ(Kordavin("--language klingon").status, 2);
+}
+
+TEST(BootRoadTest, AHeadlessRunsSoundGoesIntoTheSameWavFileEveryTime) {
+    testing_support::TempDir place;
+    auto run = [&](const std::string& name) {
+        testing_support::TempDir data;
+        const auto file = place.path() / name;
+        ProgramRun r = Kordavin("--data '" + data.path().string() + "' --frames 120 --language de --audio-out '" +
+                                file.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = run("first.wav");
+    ASSERT_GE(first.size(), 44u);
+    EXPECT_EQ(first.substr(0, 4), "RIFF");
+    EXPECT_EQ(first.substr(8, 4), "WAVE");
+    EXPECT_EQ(first.size(), 44u + 2u * 44100u * 2u * 2u);  // 120 frames: two seconds of 16-bit stereo
+    EXPECT_EQ(run("second.wav"), first);
+    EXPECT_EQ(Kordavin("--audio-out '" + (place.path() / "no" / "folder.wav").string() + "'").status, 4);
 }
 
 }  // namespace
