@@ -1,4 +1,6 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
@@ -6,6 +8,7 @@
 #include "game/core/util/TextIds.h"
 #include "game/services/localization/LabelMesh.h"
 #include "game/services/localization/LocalizationManager.h"
+#include "game/services/localization/LocalizationUtils.h"
 #include "game/services/localization/LocalizedLabels.h"
 #include "tests/game/services/localization/LocalizationFixture.h"
 #include "tests/support/CaseNames.h"
@@ -186,6 +189,24 @@ TEST_F(LocalizedLabelTest, TheMeshPairDrawsOnlyWhenCalled) {
     EXPECT_EQ(mesh->text(), "#FOARGH");
     mesh->Refresh(TextId(""));
     EXPECT_EQ(mesh->text(), "#ARGH");
+}
+
+TEST_F(LocalizedLabelTest, TheSceneListsHoldEveryLabelInTreeOrderAndPathsNameThem) {
+    auto& panel = engine::GameObject::Create("Panel");
+    auto& title = Make<TMProLocalizedLabel>(engine::Text::Kind::TextKit, "big");
+    title.transform().SetParent(&panel.transform());
+    title.gameObject().SetActive(false);
+    auto& plain = engine::GameObject::Create("Plain");
+    plain.AddComponent<QEL::Localization::FontLabel>();
+    const auto fonts = QEL::Localization::LocalizationUtils::GetAllSceneFontLabels();
+    const auto localized = QEL::Localization::LocalizationUtils::GetAllSceneLocalizedLabels();
+    ASSERT_EQ(fonts.size(), 2u);
+    ASSERT_EQ(localized.size(), 1u);
+    EXPECT_EQ(&fonts[0]->GetTransform(), &title.transform());
+    EXPECT_EQ(QEL::Localization::LocalizationUtils::GetPath(&title.transform()),
+              "[" + engine::SceneManager::GetActiveScene().name() + "]/Panel/Label");
+    EXPECT_EQ(QEL::Localization::LocalizationUtils::GetPath(nullptr), "null");
+    EXPECT_EQ(title.GetTag(), "[TMProLocalizedLabel] ");
 }
 
 }  // namespace

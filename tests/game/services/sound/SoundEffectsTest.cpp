@@ -229,4 +229,19 @@ TEST_F(FxPlayerTest, NamesNoClipHasAndEmptyKeepersPlayNothing) {
     EXPECT_EQ(Played(), (std::vector<std::string>{"hit"}));
 }
 
+TEST_F(FxPlayerTest, TheRelayPassesOnTheOtherObjectsTagOfEveryContact) {
+    auto* relay = engine::GameObject::Create("Relay").AddComponent<DetectCollision>();
+    std::vector<std::string> seen;
+    auto enter = relay->OnEnter.Subscribe([&](const std::string& tag) { seen.push_back("enter " + tag); });
+    auto exit = relay->OnExit.Subscribe([&](const std::string& tag) { seen.push_back("exit " + tag); });
+    engine::Collider& rider = Body("Player", {5.0f, 0.0f, 0.0f});
+    relay->OnTriggerEnter(rider);
+    engine::Collision hit;
+    hit.gameObject = &Body("Rock", {9.0f, 0.0f, 0.0f}).gameObject();
+    relay->OnCollisionEnter(hit);
+    relay->OnCollisionExit(hit);
+    relay->OnTriggerExit(rider);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter Player", "enter Rock", "exit Rock", "exit Player"}));
+}
+
 }  // namespace

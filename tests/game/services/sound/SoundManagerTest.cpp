@@ -179,4 +179,27 @@ TEST_F(SoundManagerTest, AMusicPlayerStartsItsTrackAndAnUnknownNameFadesToSilenc
     EXPECT_EQ(player->previousClip.clipName, "menu_theme");
 }
 
+TEST_F(SoundManagerTest, AFadeInRisesOverSevenSecondsAndStopsAtItsVolume) {
+    PlayAndSettle(MakeClip("menu_theme", 1.0f), 0.0f);  // started silent
+    ASSERT_FLOAT_EQ(Music().volume(), 0.0f);
+    SoundManager::VolumeUpMusic(0.7f);
+    const int frames = FramesUntil([&] { return Music().volume() >= 0.7f; });
+    EXPECT_NEAR(frames, 420, 1);
+    Step(10);
+    EXPECT_FLOAT_EQ(Music().volume(), 0.7f);
+}
+
+TEST_F(SoundManagerTest, PauseAndResumeReachEveryRegisteredLoop) {
+    SoundManager::Instance();
+    auto& a = Source("Chain");
+    auto& b = Source("Wind");
+    SoundManager::PlayLooped(&a, MakeClip("chain", 1.0f), 1.0f);
+    SoundManager::PlayLooped(&b, MakeClip("wind", 1.0f), 1.0f);
+    engine::DestroyImmediate(&b.gameObject());
+    SoundManager::PauseFX();
+    EXPECT_TRUE(a.isPaused());
+    SoundManager::ResumeFX();
+    EXPECT_TRUE(a.isPlaying());
+}
+
 }  // namespace
