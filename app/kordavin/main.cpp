@@ -19,6 +19,7 @@
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/MenuStackLog.h"
+#include "app/kordavin/PlayerSenses.h"
 #include "app/kordavin/RunnerModes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
@@ -45,12 +46,14 @@ struct Options {
     std::vector<std::string> presses;
     RunnerMode mode;
     bool framesGiven = false;
+    std::optional<engine::SystemLanguage> language;
+    std::string audioOut;
 };
 
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
-        "                [--press PATH]...\n"
+        "                [--press PATH]... [--language ID] [--audio-out FILE]\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
         "                             from the operating system each run; the run prints it)\n"
@@ -60,9 +63,12 @@ void PrintUsage() {
         "  --backend-fault FUNCTION   the local backend fails every call of FUNCTION\n"
         "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
         "                             a player could; presses are made in the order given\n"
+        "  --language ID              the device's language: a game language id (de, jp, xx...) or a\n"
+        "                             locale (ja, pt_BR); default: the locale of LC_ALL/LC_MESSAGES/LANG\n"
+        "  --audio-out FILE           write the run's sound into FILE (WAV); default: no sound\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or a press did not land) within the frames, 2 for bad arguments or a data folder\n"
-        "that cannot be used, 4 when the default data folder cannot be used\n");
+        "that cannot be used, 4 when the default data folder or the sound file cannot be used\n");
     std::printf("%s", ModesUsage());
 }
 
@@ -138,6 +144,19 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.presses.emplace_back(v);
+        } else if (arg == "--audio-out") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "kordavin: --audio-out needs a file\n");
+                return 1;
+            }
+            options.audioOut = v;
+        } else if (arg == "--language") {
+            const char* v = value();
+            if (!v || !(options.language = kordavin::PlayerSenses::LanguageOption(v))) {
+                std::fprintf(stderr, "kordavin: --language needs a language id or a locale\n");
+                return 1;
+            }
         } else if (int taken = ParseModeOption(argc, argv, i, options.mode, reason); taken != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
@@ -246,10 +265,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kordavin: the data folder cannot be used: %s\n", why->c_str());
         return options.dataPath.empty() ? 4 : 2;
     }
-    const engine::EngineConfig config = Configuration(options, dataFolder);
+    engine::EngineConfig config = Configuration(options, dataFolder);
+    config.systemLanguage = options.language.value_or(kordavin::PlayerSenses::EnvironmentLanguage());
     Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
     engine::Engine game(config);
     AnalyticsReport analytics(Say);
+    kordavin::PlayerSenses senses(Say);
+    senses.Start();
+    if (std::string error;
+        !options.audioOut.empty() && !kordavin::PlayerSenses::SendSoundTo(options.audioOut, error)) {
+        std::fprintf(stderr, "kordavin: --audio-out: %s\n", error.c_str());
+        return 4;
+    }
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the
@@ -284,22 +311,26 @@ int main(int argc, char** argv) {
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     for (const auto& path : options.presses) presses.Add(path);
     auto pressLog = presses.onPressed().Subscribe([](const std::string& path, std::int64_t frame) {
-        Say("pressed: " + path + " (frame " + std::to_string(frame) + ")");
+        Say("pressed: " + path + kordavin::PlayerSenses::CaptionOf(path) + " (frame " +
+            std::to_string(frame) + ")");
     });
 
     engine::SceneManager::LoadScene(options.bootScene);
     bool pressed = false;
     int frame = 0;
-    // With presses to make, the run goes on past the first scene until they have landed.
+    // With presses to make, the run goes on past the first scene until they have landed;
+    // with a sound file, for all its frames, so that there is something to hear.
     for (; frame < options.frames && !engine::Application::quitRequested() &&
-           !(firstSceneLoaded && presses.done());
+           !(firstSceneLoaded && presses.done() && options.audioOut.empty());
          ++frame) {
         game.Step();
+        senses.AfterFrame();
         // The player on a first start: a guest, unless the presses given choose otherwise.
         if (!pressed && options.presses.empty()) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
+                const std::string caption = kordavin::PlayerSenses::CaptionOf(kGuestButton);
                 const auto result = engine::Press(kGuestButton);
-                Say(result ? std::string("pressed the login popup's Guest button")
+                Say(result ? "pressed the login popup's Guest button" + caption
                            : "could not press the login popup's Guest button: " + result.reason);
                 pressed = true;
             }

@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
 #include "content/scenes/MenuScenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,13 @@
 #include "engine/ui/UiFactory.h"
 #include "game/backend/loader/Loader.h"
 #include "game/backend/loader/LoginPopup.h"
+#include "game/core/util/TextIds.h"
+#include "game/services/localization/LocalizedLabels.h"
+#include "game/services/sound/ButtonClickFx.h"
+#include "game/services/sound/FxPlayerList.h"
+#include "game/services/sound/MusicPlayer.h"
+#include "game/services/sound/SoundKeeper.h"
+#include "game/services/sound/SoundsController.h"
 
 namespace content {
 
@@ -21,6 +29,36 @@ namespace {
 // so that its buttons can be reached while the start-up is behind the canvas.
 constexpr int kLoaderCanvasOrder = 100;
 constexpr int kLoginPopupOrder = 200;
+constexpr float kButtonCaptionSize = 36.0f;
+
+// A button's caption: a kit text showing a text id in the player's language, and the
+// button's click sound.
+void Caption(engine::Button& button, std::string_view id) {
+    engine::Text& text = engine::ui::CreateText("Caption", button.transform(), {}, {300.0f, 70.0f});
+    text.SetKind(engine::Text::Kind::TextKit);
+    text.SetFontSize(kButtonCaptionSize);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    auto* label = text.gameObject().AddComponent<QEL::Localization::TMProLocalizedLabel>();
+    label->SetDisplay(&text);
+    label->localizationId = id;
+    label->referenceSize = kButtonCaptionSize;
+    button.gameObject().AddComponent<ButtonClickFx>();
+}
+
+// The interface sounds, kept across scenes: the named sounds and the coin sound.
+void InterfaceSounds() {
+    engine::GameObject& object = engine::GameObject::Create("SoundsController");
+    auto* coinSource = object.AddComponent<engine::AudioSource>();
+    coinSource->SetPlayOnAwake(false);
+    auto* coins = object.AddComponent<FxPlayerList>();
+    coins->triggerType = FxPlayerList::TriggerType::Manually;
+    coins->soundKeeper = SoundKeeper::Load("Sounds/Coins");
+    coins->clipNameToPlay = "coin";
+    coins->customAudioSource = engine::Handle<engine::AudioSource>(coinSource);
+    auto* controller = object.AddComponent<SoundsController>();
+    controller->fxList = SoundKeeper::Load("Sounds/InterfaceSounds");
+    controller->fxCoinsSound = engine::Handle<FxPlayerList>(coins);
+}
 
 // The boot scene: the loader, its loading canvas with the progress bar, the login popup
 // that a first start shows, and the menu controller that lasts the run.
@@ -41,6 +79,9 @@ void LoaderOnline(engine::Scene&) {
     // One above the other, guest first.
     static_cast<engine::RectTransform&>(guest.transform()).SetAnchoredPosition({0.0f, 120.0f});
     static_cast<engine::RectTransform&>(social.transform()).SetAnchoredPosition({0.0f, -120.0f});
+    Caption(guest, TextId("login_guest"));
+    Caption(gpg, TextId("login_gpg"));
+    Caption(social, TextId("login_facebook"));
     engine::Handle<LoginPopup> self(popup);
     guest.onClick.AddPersistentListener(*popup, "ButtonGuest", [self] {
         if (auto* p = self.Get()) p->ButtonGuest();
@@ -61,13 +102,19 @@ void LoaderOnline(engine::Scene&) {
     loader->firstSceneToLoad = "MainMenu";
     loader->loginPopup = engine::Handle<LoginPopup>(popup);
 
+    InterfaceSounds();
     CreateMenuController();
 }
 
-// The first scene after sign-in: its root and the menus' shared pieces.
+// The first scene after sign-in: its root, the menus' shared pieces and the menu music.
 void MainMenu(engine::Scene&) {
-    engine::GameObject::Create("MainMenu");
+    engine::GameObject& root = engine::GameObject::Create("MainMenu");
     BuildMainMenuFramework();
+    auto* music = root.AddComponent<MusicPlayer>();
+    music->soundKeeper = SoundKeeper::Load("Sounds/Music");
+    music->clipNameToPlay = "menu_theme";
+    music->isMainMenu = true;
+    music->stopMusicOndisable = true;
 }
 
 }  // namespace

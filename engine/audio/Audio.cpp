@@ -17,6 +17,16 @@ AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int c
       frequency_(frequency),
       channels_(channels) {}
 
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      length_(frequency > 0 && channels > 0
+                  ? static_cast<float>(static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) /
+                                       frequency)
+                  : 0.0f),
+      frequency_(frequency),
+      channels_(channels),
+      sampleData_(std::move(samples)) {}
+
 std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     return Assets::FindOrWarn<AudioClip>("audio clip", name);
 }
@@ -110,13 +120,16 @@ void AudioSource::Advance(float dt, MixState& mix) {
                 time_ = 0.0f;
             }
         }
-        if (playing_) mix.voices.push_back({clip_->name(), time_, gain, pitch_, loop_, false});
+        if (playing_)
+            mix.voices.push_back(
+                {clip_->name(), time_, gain, pitch_, loop_, false, clip_, startFrame_ != frame ? step : 0.0f});
     }
     for (auto& shot : oneShots_)
         if (shot.startFrame != frame) shot.time += step;
     std::erase_if(oneShots_, [](const OneShot& s) { return s.time >= s.clip->length(); });
     for (const auto& shot : oneShots_)
-        mix.voices.push_back({shot.clip->name(), shot.time, gain * shot.volumeScale, pitch_, false, true});
+        mix.voices.push_back({shot.clip->name(), shot.time, gain * shot.volumeScale, pitch_, false, true, shot.clip,
+                              shot.startFrame != frame ? step : 0.0f});
 }
 
 float AudioListener::volume() { return Engine::Current().GetSystem<AudioSystem>().listenerVolume; }
@@ -153,6 +166,7 @@ void AudioSystem::OnAfterLateUpdate() {
     mix.listenerVolume = listenerVolume;
     mix.paused = listenerPaused;
     float dt = engine_.time().unscaledDeltaTime;
+    mix.deltaTime = dt;
     auto snapshot = sources_;
     for (auto& h : snapshot) {
         AudioSource* s = h.Get();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -11,16 +12,24 @@
 
 namespace engine {
 
-// Sound data: a name and a length. The samples themselves are not needed headless.
+// Sound data: a name, a length and, for clips read from a sound file, the samples
+// (16-bit, channels interleaved). A clip made with a length alone has no samples.
 class AudioClip {
 public:
     AudioClip(std::string name, float lengthSeconds, int frequency = 44100, int channels = 2);
+    AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
                                              int channels = 2) {
         return std::make_shared<AudioClip>(std::move(name), lengthSeconds, frequency, channels);
     }
     // The clip registered under `name` with Assets, or null (logged once).
     static std::shared_ptr<AudioClip> Find(const std::string& name);
+    // The 16-bit PCM WAV resource at `resourcePath` ("Audio/menu_click"), named by the
+    // last part of the path. A missing or malformed file is logged and gives an empty,
+    // silent clip of that name (never null).
+    static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+
+    const std::vector<std::int16_t>& sampleData() const { return sampleData_; }
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }
@@ -33,21 +42,29 @@ private:
     float length_;
     int frequency_;
     int channels_;
+    std::vector<std::int16_t> sampleData_;
 };
 
 // What a sound device would be asked to play this frame.
 struct AudioVoice {
     std::string clip;
+    // Where the clip stands at the end of the frame, seconds.
     float time = 0.0f;
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
+    // The clip itself, for a back end that plays its samples.
+    std::shared_ptr<const AudioClip> source;
+    // How far the clip moved this frame, seconds (0 for a sound started this frame).
+    float advanced = 0.0f;
 };
 struct MixState {
     float listenerVolume = 1.0f;
     bool paused = false;
     std::vector<AudioVoice> voices;
+    // The real time the frame took, seconds.
+    float deltaTime = 0.0f;
 };
 
 // Where the mix goes. The default plays nothing; a device back end can take its place.

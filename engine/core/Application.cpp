@@ -17,6 +17,7 @@ int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
 const std::filesystem::path& Application::persistentDataPath() { return A().persistentDataPath; }
 bool Application::isFocused() { return A().focused; }
+SystemLanguage Application::systemLanguage() { return Engine::Current().config().systemLanguage; }
 bool Application::isPlaying() { return Engine::TryCurrent() != nullptr && !A().quitting; }
 void Application::OpenURL(const std::string& url) { A().openedUrls.push_back(url); }
 const std::vector<std::string>& Application::openedUrls() { return A().openedUrls; }

@@ -21,6 +21,7 @@ public:
     static const std::filesystem::path& persistentDataPath();
     static bool isFocused();
     static bool isPlaying();
+    static SystemLanguage systemLanguage();
     // Recorded, not opened: there is no browser here.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();

@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Object.h"
+#include "engine/core/SystemLanguage.h"
 
 namespace engine {
 
@@ -55,6 +56,12 @@ struct EngineConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     int targetFrameRate = -1;
+    // The device's language (Application::systemLanguage()).
+    SystemLanguage systemLanguage = SystemLanguage::Unknown;
+    // The names of the fonts installed on the device (Font::GetOSInstalledFontNames()).
+    std::vector<std::string> installedFontNames = {"Roboto",           "Roboto Condensed", "Noto Sans",
+                                                   "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC",
+                                                   "Noto Sans CJK TC", "Noto Sans Thai",   "Droid Sans Mono"};
 };
 
 // A piece of the engine that takes part in the frame (physics, animators, input...).

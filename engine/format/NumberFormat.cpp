@@ -565,8 +565,12 @@ std::optional<bool> NumberParse::Bool(std::string_view text) {
 }
 
 std::optional<std::string> FormatComposite(std::string_view format, std::initializer_list<FormatArg> args) {
+    return FormatComposite(format, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::optional<std::string> FormatComposite(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
-    const FormatArg* argv = args.begin();
+    const FormatArg* argv = args.data();
     const std::size_t argc = args.size();
     std::size_t i = 0;
     while (i < format.size()) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -119,5 +120,7 @@ private:
 // "{{" and "}}" for braces. A placeholder beyond the arguments or a malformed brace gives
 // no value (the caller decides what to show).
 std::optional<std::string> FormatComposite(std::string_view format, std::initializer_list<FormatArg> args);
+// The same over a list made at run time (texts from data, as many as the caller has).
+std::optional<std::string> FormatComposite(std::string_view format, std::span<const FormatArg> args);
 
 }  // namespace engine

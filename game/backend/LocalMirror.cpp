@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/SpecialPackRecords.h"
 #include "game/core/data/FbClientActions.h"
@@ -13,13 +12,11 @@
 #include "game/menus/divisions/GlobalRanksMenuController.h"
 #include "game/services/analytics/AnalyticsManager.h"
 #include "game/services/social/FacebookManager.h"
+#include "game/services/sound/SoundsController.h"
 
 namespace QEL::Firebase {
 
-LocalMirror::Hooks LocalMirror::hooks;
-
 namespace {
-[[maybe_unused]] const bool registered = engine::RegisterStaticReset([] { LocalMirror::hooks = {}; });
 
 // The profile a patch applies to; none before the first sign-in, when a patch has
 // nothing to change.
@@ -156,7 +153,7 @@ void LocalMirror::OnOpenLootboxWithHardSuccess(const OpenLootboxReturnData& repl
 void LocalMirror::OnUpgradeBikePartSuccess(const BikePartsSoft& reply) {
     PrefsData* p = Profile("a part upgrade");
     if (!p) return;
-    if (hooks.playSound) hooks.playSound("upgrade_part");
+    SoundsController::Play("upgrade_part");
     auto it = std::find_if(p->bikeParts.begin(), p->bikeParts.end(),
                            [&](const BikeParts& parts) { return parts.partType == reply.parts.partType; });
     // A part type the profile lacks gets its entry, so the profile keeps one per type.

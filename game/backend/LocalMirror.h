@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,14 +25,6 @@ public:
 
     // Subscribes the handlers, in the order below; the caller keeps them.
     static engine::SubscriptionBag Subscribe();
-
-    // What the mirror asks of the sound, which starts after it. Unset: no sound. Main
-    // thread; reset with every engine.
-    struct Hooks {
-        // Plays a sound effect by clip name.
-        std::function<void(const std::string&)> playSound;
-    };
-    static Hooks hooks;
 
     // The handlers, in subscription order.
     static void OnDownloadUserData(std::shared_ptr<PrefsData> profile);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/e2e/KordavinRun.h"
@@ -132,6 +133,48 @@ TEST(BootRoadTest, ASceneWithoutStartUpRunsWithoutContradictingItself) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Has(run, "no start-up in MainMenu"));
     EXPECT_FALSE(Has(run, "did not load"));
+}
+
+TEST(BootRoadTest, TheFirstRunsLanguageStaysTheSavedChoiceAndSoundsAndMusicPlay) {
+    testing_support::TempDir data;
+    const std::string folder = "--data '" + data.path().string() + "' --frames 1200";
+
+    ProgramRun first = Kordavin(folder + " --language de");
+    SCOPED_TRACE(first.output);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(Has(first, "language: de (system language), langres-de, "));
+    EXPECT_TRUE(Has(first, "pressed the login popup's Guest button (\"Als Gast spielen\")"));
+    EXPECT_TRUE(Has(first, "sound: menu_click"));
+    EXPECT_TRUE(Has(first, "music: menu_theme"));
+
+    // The device changed its language; the player's choice stays.
+    ProgramRun second = Kordavin(folder + " --language fr");
+    SCOPED_TRACE(second.output);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_TRUE(Has(second, "language: de (saved choice), langres-de, "));
+    EXPECT_TRUE(Has(second, "music: menu_theme"));
+
+    EXPECT_EQ(Kordavin("--language klingon").status, 2);
+}
+
+TEST(BootRoadTest, AHeadlessRunsSoundGoesIntoTheSameWavFileEveryTime) {
+    testing_support::TempDir place;
+    auto run = [&](const std::string& name) {
+        testing_support::TempDir data;
+        const auto file = place.path() / name;
+        ProgramRun r = Kordavin("--data '" + data.path().string() + "' --frames 120 --language de --audio-out '" +
+                                file.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = run("first.wav");
+    ASSERT_GE(first.size(), 44u);
+    EXPECT_EQ(first.substr(0, 4), "RIFF");
+    EXPECT_EQ(first.substr(8, 4), "WAVE");
+    EXPECT_EQ(first.size(), 44u + 2u * 44100u * 2u * 2u);  // 120 frames: two seconds of 16-bit stereo
+    EXPECT_EQ(run("second.wav"), first);
+    EXPECT_EQ(Kordavin("--audio-out '" + (place.path() / "no" / "folder.wav").string() + "'").status, 4);
 }
 
 }  // namespace

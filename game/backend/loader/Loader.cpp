@@ -18,11 +18,13 @@
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/tables/IapData.h"
 #include "game/core/remote/FbRemoteConfig.h"
+#include "game/core/util/EditorFix.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/services/analytics/AdImpressionTrack.h"
 #include "game/services/analytics/AnalyticsManager.h"
 #include "game/services/analytics/RetentionManager.h"
 #include "game/services/analytics/SingularManager.h"
+#include "game/services/localization/LocalizationManager.h"
 #include "game/services/rater/SessionInfo.h"
 #include "game/services/social/FacebookManager.h"
 
@@ -88,6 +90,10 @@ void Loader::Awake() {
 }
 
 void Loader::Start() {
+    // The first use of the texts: the language is chosen here, and every countdown reads
+    // its units in it from now on.
+    EditorFix::SetTextSource(
+        [](const std::string& id) { return QEL::Localization::LocalizationManager::GetText(id); });
     CMPManager::Init();
     AdManagerBase<MyAdManager>::Instance().Init();
     AdImpressionTrack::Register();

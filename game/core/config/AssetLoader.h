@@ -24,6 +24,21 @@ public:
         return FromText<T>(*text, path);
     }
 
+    // For assets whose absence means something (no settings, a table that cannot be read):
+    // null, logged, when the resource is missing or unreadable.
+    template <class T>
+    static std::shared_ptr<T> TryLoad(std::string_view path) {
+        auto text = engine::Resources::LoadText(path);
+        if (!text) return nullptr;
+        auto parsed = engine::JsonUtility::FromJson<T>(*text);
+        if (!parsed) {
+            engine::Debug::LogError("[AssetLoader] unreadable asset " + std::string(path) + " (" +
+                                    parsed.error() + ")");
+            return nullptr;
+        }
+        return std::make_shared<T>(parsed.take());
+    }
+
     // The asset in `text`; `name` only names it in the log.
     template <class T>
     static std::shared_ptr<T> FromText(std::string_view text, std::string_view name) {

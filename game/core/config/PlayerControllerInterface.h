@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/StaticReset.h"
+#include "engine/math/Vector3.h"
 #include "game/core/remote/RemoteConfigRecords.h"
 
 // What the rider statistics and the tuning getters read from one bike. The bike's hub
@@ -31,6 +32,8 @@ public:
     virtual float timeInAir() const = 0;
     // The rear brake of the bike's input record is held.
     virtual bool rearBrakeOn() const = 0;
+    // Where the bike is in the world (its hub's position); the sound's listener follows it.
+    virtual engine::Vector3 Position() const = 0;
 
     // The locally controlled bike (`PlayerController.Instance`), or null when the scene has
     // none. The ride installs the lookup; without it there is no controlled bike.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/format/DateTime.h"
 
@@ -25,5 +26,5 @@ public:
     static void SetDirty(const T& /*object*/) {}
 
 private:
-    static std::string Unit(const std::string& id);
+    static std::string Unit(std::string_view id);
 };

@@ -277,4 +277,14 @@ TEST(NumberFormat, CompositeFormatting) {
     }
 }
 
+TEST(NumberFormat, CompositeFormattingOverARuntimeList) {
+    // Texts from data, as many as the caller has: the same rules as a written list.
+    std::vector<engine::FormatArg> args;
+    for (std::string word : {"one", "two", "three"}) args.emplace_back(word);
+    EXPECT_EQ(FormatComposite("{2} {0} {1}", args), "three one two");
+    EXPECT_EQ(FormatComposite("{3}", args), std::nullopt);
+    EXPECT_EQ(FormatComposite("{{{0}}}", std::span<const engine::FormatArg>(args.data(), 1)), "{one}");
+    EXPECT_EQ(FormatComposite("{0}", std::span<const engine::FormatArg>()), std::nullopt);
+}
+
 }  // namespace

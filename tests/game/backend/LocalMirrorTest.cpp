@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
@@ -10,6 +12,7 @@
 #include "game/core/data/Prefs.h"
 #include "game/menus/divisions/GlobalRanksMenuController.h"
 #include "game/services/analytics/AnalyticsManager.h"
+#include "game/services/sound/SoundsController.h"
 #include "sdk/auth/Auth.h"
 #include "sdk/backend/Analytics.h"
 #include "sdk/social/Social.h"
@@ -34,7 +37,11 @@ protected:
         for (int i = 0; i < 30 && !up; ++i) Deliver();
         ASSERT_TRUE(up);
         sdk::auth::Auth::DefaultInstance().SetCurrentUser(sdk::auth::User{"mirror-user", false, "playgames"});
-        LocalMirror::hooks.playSound = [this](const std::string& clip) { sounds.push_back("sound " + clip); };
+        // The boot scene's interface sounds.
+        auto* controller = engine::GameObject::Create("SoundsController").AddComponent<SoundsController>();
+        controller->fxList = std::make_shared<SoundKeeper>();
+        controller->fxList->clips.push_back(
+            {"upgrade_part", engine::AudioClip::Create("upgrade_part", 0.5f), 1.0f});
         Prefs::data = ShippedProfile();
         ClearEffects();
     }
@@ -51,7 +58,9 @@ protected:
             if (events[i].name == "unlock_league") out.push_back("social league report");
         leagueReportsSeen = events.size();
         if (GlobalRanksMenuController::refreshAllowed()) out.push_back("ranks refresh");
-        out.insert(out.end(), sounds.begin(), sounds.end());
+        const auto& played = engine::Engine::Current().GetSystem<engine::AudioSystem>().played();
+        for (std::size_t i = soundsSeen; i < played.size(); ++i) out.push_back("sound " + played[i].clip);
+        soundsSeen = played.size();
         ClearEffects();
         return out;
     }
@@ -60,7 +69,7 @@ protected:
         Prefs::Set("fb_event_last_league", -1);
         leagueReportsSeen = sdk::social::Social::Instance().appEvents().size();
         GlobalRanksMenuController::ConsumeRefresh();
-        sounds.clear();
+        soundsSeen = engine::Engine::Current().GetSystem<engine::AudioSystem>().played().size();
     }
     PrefsData& profile() { return *Prefs::data; }
     std::vector<std::string> Events() const {
@@ -69,7 +78,7 @@ protected:
         return out;
     }
 
-    std::vector<std::string> sounds;
+    std::size_t soundsSeen = 0;
     std::size_t leagueReportsSeen = 0;
 };
 

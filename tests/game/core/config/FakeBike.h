@@ -15,6 +15,7 @@ struct FakeBike : PlayerControllerInterface {
     bool grounded = true;
     float airTime = 0.0f;
     bool rearBrake = false;
+    engine::Vector3 position;
     mutable int dirtQueries = 0;
 
     bool IsControlling() const override { return controlling; }
@@ -32,4 +33,5 @@ struct FakeBike : PlayerControllerInterface {
     bool isOnGround() const override { return grounded; }
     float timeInAir() const override { return airTime; }
     bool rearBrakeOn() const override { return rearBrake; }
+    engine::Vector3 Position() const override { return position; }
 };
