@@ -1,5 +1,7 @@
 #include "engine/storage/Preferences.h"
 
+#include <cmath>
+
 #include <memory>
 #include <set>
 
@@ -113,7 +115,15 @@ const T* Find(std::string_view key) {
 }  // namespace
 
 void Preferences::SetInt(std::string_view key, int value) { Put(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) {
+    // The store cannot hold a NaN (SQLite keeps it as NULL), and one such entry would make
+    // every later save fail with all its changes: refuse it, keep the value there was.
+    if (std::isnan(value)) {
+        Debug::LogError("Preferences: \"" + std::string(key) + "\" not set: a float that is not a number");
+        return;
+    }
+    Put(key, value);
+}
 void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {

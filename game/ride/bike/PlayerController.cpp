@@ -193,6 +193,8 @@ float PlayerController::timeInAir() const {
     return jump ? jump->timeInAir : 0.0f;
 }
 
+engine::Vector3 PlayerController::Position() const { return transform().position(); }
+
 bool PlayerController::rearBrakeOn() const {
     const PlayerInput* in = input.Get();
     return in && in->rearBrakeOn;

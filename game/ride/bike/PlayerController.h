@@ -117,6 +117,8 @@ public:
     bool isOnGround() const override;
     float timeInAir() const override;
     bool rearBrakeOn() const override;
+    // Where the bike is: its body's position (the listener follows it).
+    engine::Vector3 Position() const override;
 
 private:
     void OnBooster(const Booster* booster);

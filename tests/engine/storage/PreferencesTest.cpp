@@ -81,6 +81,21 @@ TEST_F(PreferencesTest, SavedValuesSurviveARestartUnsavedOnesDoNot) {
     EXPECT_EQ(Preferences::GetInt("after"), 2);
 }
 
+TEST_F(PreferencesTest, AFloatThatIsNotANumberIsRefusedAndLaterSavesStillWrite) {
+    Preferences::SetFloat("volume", 0.5f);
+    engine::LogCapture log;
+    Preferences::SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(log.Contains("not a number"));
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume", 1.0f), 0.5f);
+    Preferences::SetFloat("far", std::numeric_limits<float>::infinity());
+    Preferences::SetString("name", "kept");
+    EXPECT_TRUE(Preferences::Save());
+    Restart();
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume", 1.0f), 0.5f);
+    EXPECT_EQ(Preferences::GetFloat("far", 1.0f), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Preferences::GetString("name"), "kept");
+}
+
 TEST_F(PreferencesTest, SavesOnPauseAndOnQuit) {
     Preferences::SetInt("paused", 1);
     engine().SendApplicationPause(true);
