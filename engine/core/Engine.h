@@ -53,6 +53,14 @@ struct EngineConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     int targetFrameRate = -1;
+    // A development host (the maker's editor) rather than a device: libraries that pick
+    // stand-ins for the editor read it.
+    bool isEditor = false;
+    // The screen's dots per inch as the device reports it; 0 when it reports none.
+    float screenDpi = 420.0f;
+    // The device's own culture name, language and country ("en-GB"), as the system
+    // settings give it before the game switches its number formats.
+    std::string deviceCulture = "en-GB";
 };
 
 // A piece of the engine that takes part in the frame (physics, animators, input...).

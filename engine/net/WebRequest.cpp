@@ -92,6 +92,12 @@ namespace {
 
 using State = WebRequest::State;
 
+// Transfers sent and not yet ended on the worker, over every engine.
+std::atomic<std::size_t>& TransfersCount() {
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<State*>(user);
     size_t n = size * count;
@@ -157,9 +163,12 @@ private:
     }
 
     static void EndTransfer(State& s) {
-        std::lock_guard lock(s.mutex);
-        s.transferEnded = true;
-        s.ended.notify_all();
+        {
+            std::lock_guard lock(s.mutex);
+            s.transferEnded = true;
+            s.ended.notify_all();
+        }
+        TransfersCount().fetch_sub(1);
     }
 
     bool Setup(State& s) {
@@ -360,6 +369,7 @@ WebRequest& WebRequest::Send() {
     state_->sent = true;
     state_->generation = Generation().load();
     if (const Engine* engine = Engine::TryCurrent()) state_->userAgent = engine->config().userAgent;
+    TransfersCount().fetch_add(1);
     CurlWorker::Instance().Start(state_);
     return *this;
 }
@@ -395,6 +405,8 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
 std::size_t WebRequest::downloadedBytes() const { return state_->received.load(); }
 const std::string& WebRequest::url() const { return state_->url; }
 const std::string& WebRequest::method() const { return state_->method; }
+
+std::size_t WebRequest::TransfersInFlight() { return TransfersCount().load(); }
 
 bool WebRequest::WaitForTransfer(double maxSeconds) const {
     std::unique_lock lock(state_->mutex);
