@@ -55,6 +55,7 @@ bool firstSceneLoadedFlag = false;
 constexpr float kRetrySeconds = 5.0f;
 }  // namespace
 
+using QEL::Ads::AgeTagManager;
 using QEL::Firebase::FbManager;
 
 engine::Event<const std::string&>& Loader::Progress() { return ProgressEvent(); }
@@ -75,7 +76,7 @@ void Loader::Awake() {
 
 void Loader::Start() {
     CMPManager::Init();
-    AdManagerBase<MyAdManager>::Instance().Init();
+    if (auto* ads = MyAdManager::Instance()) ads->Init();
     AdImpressionTrack::Register();
     StartCoroutine(LoadRoutine());
 }
@@ -242,8 +243,10 @@ engine::Routine Loader::ProgressRoutine(std::shared_ptr<engine::AsyncOperation> 
 
 void Loader::OnLevelWasLoaded(engine::Scene scene, engine::LoadSceneMode /*mode*/) {
     if (scene.name() != kBootScene && closeLoaderOnLoaded) {
-        AdManagerBase<MyAdManager>::Instance().MarkSceneLoaded();
-        AdManagerBase<MyAdManager>::Instance().MarkLoaderFinished();
+        if (auto* ads = MyAdManager::Instance()) {
+            ads->MarkSceneLoaded();
+            ads->MarkLoaderFinished();
+        }
         StartCoroutine(DelayedClose(closeLoaderDelay));
     }
     if (scene.name() != kBootScene) Progress().Raise("scene loaded: " + scene.name());
