@@ -36,6 +36,6 @@ std::optional<GameAdStart> ReadGameAdStart(bool logsEnabled, bool debugAdsEnable
 }
 
 bool AgeQuestionSettled() {
-    if (AgeTagManager::GetAge() != -1) return true;
-    return AgeTagManager::isConfigSet && !AgeTagManager::currentConfig.SystemEnabled;
+    if (!AgeTagManager::isConfigSet) return false;
+    return AgeTagManager::GetAge() != -1 || !AgeTagManager::currentConfig.SystemEnabled;
 }

@@ -17,6 +17,6 @@ struct GameAdStart {
 std::optional<GameAdStart> ReadGameAdStart(bool logsEnabled, bool debugAdsEnabled, bool readConfigUrl,
                                            std::string* error);
 
-// The age question is settled: an age is stored, or the gate's configuration in force has
-// the gate off (never before a configuration is in force).
+// The age question is settled: once a gate configuration is in force (never before), an age
+// is stored or the gate is off.
 bool AgeQuestionSettled();
