@@ -20,7 +20,11 @@ using Internal::Logger;
 namespace {
 constexpr std::string_view kTag = "[AdManager] ";
 
-std::string Seconds(float value) { return engine::NumberFormat::Fixed(value, 1) + " s"; }
+std::string Seconds(float value) {
+    std::string text = engine::NumberFormat::ToString(value, "F1");
+    text.append(" s");
+    return text;
+}
 }  // namespace
 
 const char* AdManagerCore::StageName(Stage stage) {
