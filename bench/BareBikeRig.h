@@ -1,9 +1,10 @@
 #pragma once
 
 // The bare bike rig of the physics benchmarks: a rigid body on two of our wheel colliders,
-// on a generated slope, reset to the top every 250 steps. Also the reporter that keeps
-// each run's time per step and the loop that callgrind counts.
+// on a generated slope, reset to the top every 250 steps, and the loop that callgrind counts.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchCollector.h"
 
 #include <cmath>
 #include <cstdio>
@@ -123,29 +124,6 @@ struct OurRig {
     }
 };
 
-// Collects each run's time per step so main() can print the comparison.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> microseconds;
-
-private:
-    std::set<std::string> medians_;
-
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // Plain runs, or the median when repetitions are asked for; times in the run's unit (µs).
-        for (const Run& r : runs) {
-            std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Iteration && medians_.count(name) == 0)
-                microseconds[name] = r.GetAdjustedRealTime();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                microseconds[name] = r.GetAdjustedRealTime();
-                medians_.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 template <class Rig>
 __attribute__((noinline)) void StepLoop(Rig& rig, int steps) {

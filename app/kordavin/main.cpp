@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kordavin/AdHostRun.h"
+#include "app/kordavin/AdsReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/MenuStackLog.h"
@@ -45,6 +47,7 @@ struct Options {
     std::vector<std::string> faults;
     std::vector<std::string> presses;
     RunnerMode mode;
+    AdHostOptions adHost;
     bool framesGiven = false;
     std::optional<engine::SystemLanguage> language;
     std::string audioOut;
@@ -69,6 +72,7 @@ void PrintUsage() {
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or a press did not land) within the frames, 2 for bad arguments or a data folder\n"
         "that cannot be used, 4 when the default data folder or the sound file cannot be used\n");
+    std::printf("%s", AdHostUsage());
     std::printf("%s", ModesUsage());
 }
 
@@ -144,6 +148,11 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.presses.emplace_back(v);
+        } else if (int host = ParseAdHostOption(argc, argv, i, options.adHost, reason); host != 0) {
+            if (host < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
         } else if (arg == "--audio-out") {
             const char* v = value();
             if (!v || !*v) {
@@ -277,6 +286,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kordavin: --audio-out: %s\n", error.c_str());
         return 4;
     }
+
+    // The ad library's configuration host, on this machine.
+    AdHostRun adHost;
+    if (std::string why; !adHost.Start(options.adHost, &why)) {
+        std::fprintf(stderr, "kordavin: %s\n", why.c_str());
+        return 2;
+    }
+    game.GetSystem<TransferPacer>().SetHost(adHost.host());
+    game.GetSystem<AdsReport>().SetSay(Say);
 
     // The embedded default: the local backend with its shipped fixtures. Its replies are
     // completed on a worker thread that the frame waits for, so that a run plays out the

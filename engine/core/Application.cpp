@@ -11,6 +11,8 @@ bool Application::isMobilePlatform() {
     auto p = A().platform;
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
+bool Application::isEditor() { return Engine::Current().config().isEditor; }
+const std::string& Application::deviceCulture() { return Engine::Current().config().deviceCulture; }
 const std::string& Application::version() { return A().version; }
 int Application::versionCode() { return A().versionCode; }
 int Application::targetFrameRate() { return A().targetFrameRate; }
@@ -30,6 +32,7 @@ void Screen::SetResolution(int width, int height) {
     A().screenWidth = width;
     A().screenHeight = height;
 }
+float Screen::dpi() { return Engine::Current().config().screenDpi; }
 int Screen::sleepTimeout() { return A().sleepTimeout; }
 void Screen::SetSleepTimeout(int value) { A().sleepTimeout = value; }
 

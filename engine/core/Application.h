@@ -13,12 +13,14 @@ class Application {
 public:
     static RuntimePlatform platform();
     static bool isMobilePlatform();
-    static bool isEditor() { return false; }
+    static bool isEditor();
     static const std::string& version();
     static int versionCode();
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static const std::filesystem::path& persistentDataPath();
+    // The device's culture name ("en-GB").
+    static const std::string& deviceCulture();
     static bool isFocused();
     static bool isPlaying();
     static SystemLanguage systemLanguage();
@@ -37,6 +39,8 @@ public:
     static int width();
     static int height();
     static void SetResolution(int width, int height);
+    // Dots per inch; 0 when the device reports none.
+    static float dpi();
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
 };

@@ -62,6 +62,14 @@ struct EngineConfig {
     std::vector<std::string> installedFontNames = {"Roboto",           "Roboto Condensed", "Noto Sans",
                                                    "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC",
                                                    "Noto Sans CJK TC", "Noto Sans Thai",   "Droid Sans Mono"};
+    // A development host (the maker's editor) rather than a device: libraries that pick
+    // stand-ins for the editor read it.
+    bool isEditor = false;
+    // The screen's dots per inch as the device reports it; 0 when it reports none.
+    float screenDpi = 420.0f;
+    // The device's own culture name, language and country ("en-GB"), as the system
+    // settings give it before the game switches its number formats.
+    std::string deviceCulture = "en-GB";
 };
 
 // A piece of the engine that takes part in the frame (physics, animators, input...).

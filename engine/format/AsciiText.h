@@ -10,6 +10,7 @@ namespace engine::ascii {
 // ' ', tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -31,6 +32,12 @@ constexpr bool StartsWithIgnoreCase(std::string_view text, std::string_view pref
 inline std::string ToLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = ToLower(c);
+    return out;
+}
+
+inline std::string ToUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ToUpper(c);
     return out;
 }
 

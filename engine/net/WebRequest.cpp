@@ -401,6 +401,12 @@ std::size_t WebRequest::downloadedBytes() const { return state_->received.load()
 const std::string& WebRequest::url() const { return state_->url; }
 const std::string& WebRequest::method() const { return state_->method; }
 
+std::size_t WebRequest::TransfersInFlight() {
+    auto& transfers = Transfers();
+    std::lock_guard lock(transfers.mutex);
+    return transfers.count;
+}
+
 bool WebRequest::WaitForTransfer(double maxSeconds) const {
     std::unique_lock lock(state_->mutex);
     return state_->ended.wait_for(lock, std::chrono::duration<double>(maxSeconds),

@@ -33,7 +33,8 @@ public:
     // A body sent as is, with its content type.
     static WebRequest Post(std::string url, std::string body, std::string contentType = "application/json");
     // Form fields, URL-encoded ("application/x-www-form-urlencoded").
-    static WebRequest PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields);
+    static WebRequest PostForm(std::string url,
+                               const std::vector<std::pair<std::string, std::string>>& fields);
 
     WebRequest(WebRequest&&) noexcept;
     WebRequest& operator=(WebRequest&&) noexcept;
@@ -73,6 +74,10 @@ public:
     bool WaitForTransfer(double maxSeconds) const;
     // The same for every transfer sent so far, whoever holds it (a routine's request).
     static bool WaitForAllTransfers(double maxSeconds);
+    // Transfers sent and not yet ended on their worker (whose outcome, once ended, is
+    // queued for the next frame). A tool that wants its runs alike frame for frame waits for
+    // them before each frame.
+    static std::size_t TransfersInFlight();
 
     struct State;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/StaticReset.h"
 #include "sdk/android/ConnectivityPlugin.h"
+#include "sdk/android/LocalePlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 
 namespace sdk::android {
@@ -26,6 +27,7 @@ Registry& TheRegistry() {
 void InstallDefaults(std::map<std::string, JavaClassDefinition>& classes) {
     classes[ConnectivityPlugin::kBridgeClass] = ConnectivityPlugin::Definition();
     classes[VersionCodePlugin::kPluginClass] = VersionCodePlugin::Definition();
+    classes[LocalePlugin::kPluginClass] = LocalePlugin::Definition();
 }
 
 std::map<std::string, JavaClassDefinition>& Classes(Registry& r) {

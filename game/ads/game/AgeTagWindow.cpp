@@ -32,7 +32,7 @@ void AgeTagWindow::Show() {
 }
 
 void AgeTagWindow::Confirm(int age) {
-    AgeTagManager::SetAge(age);
+    QEL::Ads::AgeTagManager::SetAge(age);
     isShown = false;
     gameObject().SetActive(false);
 }

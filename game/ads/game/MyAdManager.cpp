@@ -1,18 +1,20 @@
 #include "game/ads/game/MyAdManager.h"
 
-#include "game/ads/mediation/AgeTagManager.h"
+#include "game/ads/game/GameAdParameters.h"
 
 void MyAdManager::Init() {
-    initialized_ = true;
-    // Until the downloaded age-gate configuration is wired in, the shipped one applies:
-    // the age gate is off. A configuration set earlier (a test, a later module) stays.
-    if (!AgeTagManager::isConfigSet) AgeTagManager::SetConfig(AgeConfig{false});
+    std::string error;
+    auto start = ReadGameAdStart(logsEnabled, debugAdsEnabled, true, &error);
+    if (!start) {
+        InitWithoutAds(error);
+        return;
+    }
+    start->parameters.delayInitialRequests = false;
+    start->parameters.waitForConfigUrl = true;
+    AdManagerBase::Init(start->parameters);
+    SetConfigUrl(start->configUrl);
 }
 
-void MyAdManager::MarkSceneLoaded() { ++sceneLoadedMarks_; }
+void MyAdManager::StartGameplay() { IncrementCountersForTrigger(GameplayCounterTriggerName, 1); }
 
-void MyAdManager::MarkLoaderFinished() { ++loaderFinishedMarks_; }
-
-bool MyAdManager::ShowInGameInterstitial(const std::string& /*trigger*/) { return false; }
-
-void MyAdManager::StartGameplay() { ++gameplayCount_; }
+void MyAdManager::CameBackFromGame() { IncrementCountersForTrigger(ExitCounterTriggerName, 1); }

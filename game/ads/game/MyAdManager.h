@@ -2,26 +2,24 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "game/ads/mediation/AdManagerBase.h"
 
-// The game's ad manager, as far as start-up and scene loading reach it.
-class MyAdManager : public engine::Behaviour {
+// The game's ad manager: starts the ad library with the build's parameters and counts the
+// game's triggers.
+class MyAdManager : public QEL::Ads::AdManagerBase<MyAdManager> {
 public:
-    void Init();
-    void MarkSceneLoaded();
-    void MarkLoaderFinished();
-    bool ShowInGameInterstitial(const std::string& trigger);
+    static constexpr const char* GameplayCounterTriggerName = "counter_gameplay";
+    static constexpr const char* ExitCounterTriggerName = "game_exit";
+    static constexpr const char* ExitShowTriggerName = "game_exit";
+
+    // Designer settings; the manager is made at run time, so both stay off.
+    bool logsEnabled = false;
+    bool debugAdsEnabled = false;
+
+    // Reads the parameters, starts the library and gives it the configuration's address. A
+    // missing parameter: logged, and the run goes on without ads.
+    void Init() override;
+    // One race started.
     void StartGameplay();
-
-    bool initialized() const { return initialized_; }
-    int sceneLoadedMarks() const { return sceneLoadedMarks_; }
-    int loaderFinishedMarks() const { return loaderFinishedMarks_; }
-    int gameplayCount() const { return gameplayCount_; }
-
-private:
-    bool initialized_ = false;
-    int sceneLoadedMarks_ = 0;
-    int loaderFinishedMarks_ = 0;
-    int gameplayCount_ = 0;
+    void CameBackFromGame();
 };

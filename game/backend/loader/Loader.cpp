@@ -70,6 +70,7 @@ void InstallPurchaseAnalytics() {
 }
 }  // namespace
 
+using QEL::Ads::AgeTagManager;
 using QEL::Firebase::FbManager;
 
 engine::Event<const std::string&>& Loader::Progress() { return ProgressEvent(); }
@@ -95,7 +96,7 @@ void Loader::Start() {
     EditorFix::SetTextSource(
         [](const std::string& id) { return QEL::Localization::LocalizationManager::GetText(id); });
     CMPManager::Init();
-    AdManagerBase<MyAdManager>::Instance().Init();
+    if (auto* ads = MyAdManager::Instance()) ads->Init();
     AdImpressionTrack::Register();
     StartCoroutine(LoadRoutine());
 }
@@ -262,8 +263,10 @@ engine::Routine Loader::ProgressRoutine(std::shared_ptr<engine::AsyncOperation> 
 
 void Loader::OnLevelWasLoaded(engine::Scene scene, engine::LoadSceneMode /*mode*/) {
     if (scene.name() != kBootScene && closeLoaderOnLoaded) {
-        AdManagerBase<MyAdManager>::Instance().MarkSceneLoaded();
-        AdManagerBase<MyAdManager>::Instance().MarkLoaderFinished();
+        if (auto* ads = MyAdManager::Instance()) {
+            ads->MarkSceneLoaded();
+            ads->MarkLoaderFinished();
+        }
         StartCoroutine(DelayedClose(closeLoaderDelay));
     }
     if (scene.name() != kBootScene) Progress().Raise("scene loaded: " + scene.name());

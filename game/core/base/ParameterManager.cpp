@@ -14,8 +14,21 @@ std::unique_ptr<ParameterManager>& Slot() {
     return instance;
 }
 
+std::map<std::string, std::string>& Overrides() {
+    static std::map<std::string, std::string> overrides;
+    return overrides;
+}
+
+const std::string* FindOverride(std::string_view key) {
+    auto it = Overrides().find(std::string(key));
+    return it == Overrides().end() ? nullptr : &it->second;
+}
+
 // Forgotten with every engine, so the next one loads the resources it is given.
-const bool registered = engine::RegisterStaticReset([] { Slot().reset(); });
+const bool registered = engine::RegisterStaticReset([] {
+    Slot().reset();
+    Overrides().clear();
+});
 
 }  // namespace
 
@@ -59,12 +72,19 @@ std::optional<ParameterConfig> ParameterManager::LoadConfig() {
     return config;
 }
 
+void ParameterManager::SetOverride(const std::string& key, const std::string& value) {
+    (void)registered;
+    Overrides()[key] = value;
+}
+
 bool ParameterManager::Has(std::string_view key) const {
+    if (FindOverride(key)) return true;
     return currentConfig_ &&
            currentConfig_->parameters.find(std::string(key)) != currentConfig_->parameters.end();
 }
 
 const std::string& ParameterManager::Get(std::string_view key) const {
+    if (const std::string* value = FindOverride(key)) return *value;
     if (currentConfig_) {
         auto it = currentConfig_->parameters.find(std::string(key));
         if (it != currentConfig_->parameters.end()) return it->second;
@@ -76,7 +96,11 @@ const std::string& ParameterManager::Get(std::string_view key) const {
 std::map<std::string, std::string> ParameterManager::GetAll(
     const std::function<bool(const std::string&)>& predicate) const {
     std::map<std::string, std::string> out;
-    if (!predicate || !currentConfig_) return out;
+    if (!predicate) return out;
+    for (const auto& [key, value] : Overrides())
+        if (predicate(key)) out.emplace(key, value);
+    if (!currentConfig_) return out;
+    // emplace keeps an override where the build has the same key.
     for (const auto& [key, value] : currentConfig_->parameters)
         if (predicate(key)) out.emplace(key, value);
     return out;

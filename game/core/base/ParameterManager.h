@@ -58,6 +58,10 @@ public:
 
     const std::optional<ParameterConfig>& currentConfig() const { return currentConfig_; }
 
+    // A value set at run time that stands above the build's for every reader (a program
+    // pointing a configuration address at its own host). Forgotten with every engine.
+    static void SetOverride(const std::string& key, const std::string& value);
+
 private:
     ParameterManager() = default;
     static void EnsureInstance();

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StaticReset.h"
 #include "game/backend/FbFunctions.h"
@@ -48,3 +49,5 @@ void NetworkClient::SetPlayerId() {
     // Nobody signed in yet (a reply that raced a sign-out): keep the stored id.
     if (auto user = QEL::Firebase::Core::FbAuth::firebaseUser()) Prefs::Set("ClientID", user->userId);
 }
+
+std::string NetworkClient::CurrentCulture() { return engine::Application::deviceCulture(); }

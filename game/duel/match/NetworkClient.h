@@ -30,4 +30,8 @@ public:
     static std::string GeneratePlayerName();
     // Takes the signed-in backend user's id as ClientID, once the backend is up.
     static void SetPlayerId();
+
+    // The device's own culture name ("en-GB"): numbers are never written through a
+    // locale here, so this is the device's setting as the engine reports it.
+    static std::string CurrentCulture();
 };

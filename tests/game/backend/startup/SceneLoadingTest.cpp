@@ -20,6 +20,14 @@
 namespace {
 
 using engine::LoadSceneMode;
+using QEL::Ads::AgeTagManager;
+
+// The age gate's configuration in force, as if it had come in.
+void SetAgeGate(bool on) {
+    QEL::Ads::AgeTagConfig config;
+    config.SystemEnabled = on;
+    AgeTagManager::SetConfig(config, AgeTagManager::Source::BuiltIn);
+}
 
 // A loader as the boot scene holds it, without running the start-up: only its scene
 // loading is under test here.
@@ -41,7 +49,7 @@ protected:
             loader->LoadingImage = image_;
             canvas_ = engine::Handle<engine::GameObject>(&canvas);
         });
-        AgeTagManager::SetConfig(AgeConfig{false});
+        SetAgeGate(false);
         engine::SceneManager::LoadScene("BootWithLoader");
         Step();
         ASSERT_NE(Loader::Instance(), nullptr);
@@ -50,7 +58,7 @@ protected:
     }
 
     bool canvasShown() const { return canvas_.Get() && canvas_.Get()->activeSelf(); }
-    MyAdManager& ads() { return AdManagerBase<MyAdManager>::Instance(); }
+    MyAdManager& ads() { return *MyAdManager::Instance(); }
 
     // Steps until the scene has loaded, recording the bar as it goes.
     void StepUntilLoaded(const std::string& scene, int maxFrames = 30) {
@@ -175,7 +183,7 @@ TEST_F(SceneLoadingTest, ADirectLoadRunsTheStoredActionAgainAndFollowsTheLastFla
 }
 
 TEST_F(SceneLoadingTest, TheAgeGateKeepsTheCanvasUntilAnAgeIsStored) {
-    AgeTagManager::SetConfig(AgeConfig{true});
+    SetAgeGate(true);
     Loader::LoadLevel("MainMenu", nullptr, LoadSceneMode::Single, true, 0.0f);
     StepUntilLoaded("MainMenu");
     StepRecording(10);

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "game/backend/loader/Loader.h"
+#include "game/core/base/ParameterManager.h"
+#include "sdk/adhost/AdHost.h"
 #include "sdk/auth/Scripted.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
@@ -17,7 +19,8 @@
 namespace startup_test {
 
 // A fresh engine with the game's scenes and a local backend whose answers complete on a
-// worker thread in step with the frames, so that every run of a test is the same.
+// worker thread in step with the frames, so that every run of a test is the same. The ad
+// library's configuration host serves on this machine, as the runner's does.
 class StartupTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -42,6 +45,11 @@ protected:
         backend_->Attach(engine());
         sdk::backend::Functions::SetDefaultInstance(
             std::make_shared<sdk::backend::FunctionsClient>(backend_, std::make_shared<sdk::WorkerThread>()));
+        // A host per engine: a test that restarts gets the fixtures again.
+        adHost_ = std::make_unique<sdk::adhost::AdHost>();
+        using QEL::ProjectPluginParameters::ParameterManager;
+        ParameterManager::SetOverride("url_ad_tag_config", adHost_->Url(sdk::adhost::AdHost::kAgeConfigPath));
+        ParameterManager::SetOverride("ad_config", adHost_->Url(sdk::adhost::AdHost::kAdConfigPath));
         progress_.clear();
         progressSubscription_ = Loader::Progress().Subscribe([this](const std::string& line) {
             progress_.push_back({engine::Engine::Current().time().realtimeSinceStartup, line});
@@ -81,6 +89,7 @@ protected:
         std::string line;
     };
     std::shared_ptr<sdk::backend::LocalBackend> backend_;
+    std::unique_ptr<sdk::adhost::AdHost> adHost_;
     std::vector<ProgressLine> progress_;
     engine::Subscription progressSubscription_;
 };

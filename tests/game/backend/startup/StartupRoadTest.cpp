@@ -27,8 +27,11 @@
 
 namespace {
 
+using QEL::Ads::AgeTagManager;
 using QEL::Firebase::FbManager;
 using QEL::Firebase::Prefs;
+
+constexpr const char* kGateOn = R"({"systemEnabled": true, "esrb": "T"})";
 
 class StartupRoadTest : public startup_test::StartupTest {
 protected:
@@ -231,7 +234,7 @@ TEST_F(StartupRoadTest, TheAgeGateOffShowsNothingAndOnWaitsForTheWindow) {
     Restart();
     Prepare();
     Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
-    AgeTagManager::SetConfig(AgeConfig{true});
+    adHost_->ServeText(sdk::adhost::AdHost::kAgeConfigPath, kGateOn);
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Said("age window shown"); }, 120));
     auto* window = engine::FindObjectOfType<AgeTagWindow>(true);
@@ -250,7 +253,7 @@ TEST_F(StartupRoadTest, TheAgeGateOffShowsNothingAndOnWaitsForTheWindow) {
     Restart();
     Prepare();
     Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
-    AgeTagManager::SetConfig(AgeConfig{true});
+    adHost_->ServeText(sdk::adhost::AdHost::kAgeConfigPath, kGateOn);
     Boot();
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
     EXPECT_FALSE(Said("age window shown"));

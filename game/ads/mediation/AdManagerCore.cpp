@@ -1,0 +1,377 @@
+#include "game/ads/mediation/AdManagerCore.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/format/AsciiText.h"
+#include "engine/format/NumberFormat.h"
+#include "game/ads/mediation/AdUtils.h"
+#include "game/ads/mediation/ConfigAddress.h"
+#include "game/ads/mediation/Logger.h"
+#include "game/core/util/VersionChecker.h"
+#include "sdk/ads/RewardedVideo.h"
+
+namespace QEL::Ads {
+
+using Internal::Logger;
+
+namespace {
+constexpr std::string_view kTag = "[AdManager] ";
+
+std::string Seconds(float value) {
+    std::string text = engine::NumberFormat::ToString(value, "F1");
+    text.append(" s");
+    return text;
+}
+}  // namespace
+
+const char* AdManagerCore::StageName(Stage stage) {
+    switch (stage) {
+        case Stage::NotStarted:
+            return "not started";
+        case Stage::WaitingForConfig:
+            return "waiting for the ad configuration";
+        case Stage::WaitingForAgeConfig:
+            return "waiting for the age-gate configuration";
+        case Stage::WaitingForAge:
+            return "waiting for the age";
+        case Stage::VersionExcluded:
+            return "version excluded";
+        case Stage::NoModule:
+            return "age settled, no module yet";
+        case Stage::SetUpFailed:
+            return "set-up error";
+    }
+    return "?";
+}
+
+// ---- start
+
+void AdManagerCore::Init(const AdParameters& adParameters) {
+    if (stage_ != Stage::NotStarted) {
+        Logger::LogWarning(kTag, "Init was called again: ignored");
+        return;
+    }
+    initProgress = 0.0f;
+    ageTagManager = engine::Handle<AgeTagManager>(gameObject().AddComponent<AgeTagManager>());
+    Internal::AdUtils::CheckPlatform();
+    AdParameters::current = adParameters;
+    tempAdSlots.clear();
+    initProgress = 0.1f;
+    Internal::AdUtils::SetDebugAdsSettings();
+    initProgress = 0.2f;
+    bannerAdUnitId =
+        Internal::AdUtils::IsTablet() ? adParameters.tabletBannerAdUnitId : adParameters.phoneBannerAdUnitId;
+    initProgress = 0.3f;
+    configHandler =
+        engine::Handle<Internal::AdConfigHandler>(Internal::AdConfigHandler::Create(gameObject()));
+    if (!adParameters.waitForConfigUrl) downloader()->StartDownloader();
+    configHandler->currentLocale =
+        engine::Application::isEditor() ? mockLocale : engine::Application::deviceCulture();
+    SetConfig(configHandler->config);
+    initProgress = 0.7f;
+    RefreshSubConfig();
+    initProgress = 0.8f;
+    if (isUsingCustomPrefs) {
+        configHandler->SetCustomPrefsMethods(customSaveDelegate, customLoadDelegate);
+    } else {
+        configHandler->LoadAdPrefs();
+        configHandler->IncrementSessionCounter();
+    }
+    stage_ = Stage::WaitingForConfig;
+    StartCoroutine(ConfigurationWait());
+    initProgress = 1.0f;
+}
+
+void AdManagerCore::InitWithoutAds(const std::string& why) {
+    Logger::LogError(kTag, "set-up error, no ads this run: " + why);
+    stage_ = Stage::SetUpFailed;
+    if (!ageTagManager)
+        ageTagManager = engine::Handle<AgeTagManager>(gameObject().AddComponent<AgeTagManager>());
+    ageTagManager->LoadLastOrDefault();
+}
+
+Internal::AdConfigDownloader* AdManagerCore::downloader() const {
+    return configHandler ? &configHandler->downloader() : nullptr;
+}
+
+void AdManagerCore::SetConfigUrl(const std::string& url) {
+    if (!AdParameters::current.waitForConfigUrl || !configHandler) return;
+    if (Internal::IsWellFormedAddress(url))
+        downloader()->SetConfigUrl(url);
+    else
+        Logger::LogWarning(kTag, "malformed configuration address ignored");
+    downloader()->StartDownloader();
+}
+
+void AdManagerCore::SetConfig(const Internal::AdConfig& config) {
+    AdHelper::SetAppVersionNoAds(config.appVersionNoAds);
+    const std::string source = engine::ascii::ToLower(config.mediationSwitch);
+    AdHelper::MediationSource mediation = AdHelper::MediationSource::adMob;
+    if (source == "heyzap")
+        mediation = AdHelper::MediationSource::heyzap;
+    else if (source == "ironsource")
+        mediation = AdHelper::MediationSource::ironsource;
+    AdHelper::SetMediationSrc(mediation);
+}
+
+engine::Routine AdManagerCore::ConfigurationWait() {
+    while (!downloader()->IsFinished()) co_await engine::NextFrame{};
+    configHandler->RefreshConfig();
+    // The age gate's configuration is asked for only once the ad configuration is settled.
+    stage_ = Stage::WaitingForAgeConfig;
+    ageTagManager->DownloadAndSetConfig([] { return AdManagerCore::IsConnected(); });
+    while (!AgeTagManager::isConfigSet) co_await engine::NextFrame{};
+    SetConfig(downloader()->currentConfig);
+    CheckESRB();
+    ageTagReady = true;
+    RefreshSubConfig();
+    stage_ = Stage::WaitingForAge;
+    while (!AdHelper::AgeTagFinished()) co_await engine::NextFrame{};
+    InitializeMediationSource();
+}
+
+void AdManagerCore::CheckESRB() {
+    const std::string& esrb = AgeTagManager::currentConfig.ESRB;
+    if (AgeTagManager::esrbToAge.count(esrb) && esrb != AdParameters::current.applicationContentRating)
+        AdParameters::current.applicationContentRating = esrb;
+}
+
+void AdManagerCore::RefreshSubConfig() {
+    if (configHandler) configHandler->RefreshSubConfig();
+}
+
+void AdManagerCore::SetMaxAdContentRating(AdHelper::AdContentFiltering rating) {
+    AdHelper::SetAdContentFilteringVal(rating);
+    RefreshSubConfig();
+}
+
+void AdManagerCore::InitializeMediationSource() {
+    Internal::AdUtils::SetLogSettings();
+    const int versionCode = VersionChecker::GetBundleVersionCode();
+    const std::vector<int> excluded = AdHelper::AppVersionNoAds();
+    if (std::find(excluded.begin(), excluded.end(), versionCode) != excluded.end()) {
+        AdHelper::currentAppVersionNoAds = true;
+        stage_ = Stage::VersionExcluded;
+        Logger::Log(kTag, "version " + std::to_string(versionCode) + " shows no ads");
+        return;
+    }
+    // The mediation module comes here; until then the rewarded videos are asked of the
+    // network's stand-in directly.
+    stage_ = Stage::NoModule;
+    const int slots = AdParameters::current.GetRewardedVideoSlotAdsCount();
+    for (int slot = 1; slot <= slots; ++slot) RequestRewardedVideo(slot);
+}
+
+// ---- marks and readiness
+
+void AdManagerCore::MarkSceneLoaded() {
+    ++sceneLoadedMarks_;
+    if (!configHandler) return;
+    configHandler->firstSceneLoaded = true;
+    downloader()->StartRemoteTimeout();
+    // One countdown routine: a later mark sets the countdowns again instead of starting a
+    // second routine that would count the same frames twice.
+    snrTimeoutLeft = static_cast<float>(configHandler->config.snrTimeout);
+    if (isUsingCustomPrefs)
+        customPrefsTimeoutLeft = static_cast<float>(configHandler->config.customPrefsTimeout);
+    if (!timeoutRoutine_.IsRunning()) timeoutRoutine_ = StartCoroutine(SceneTimeouts());
+}
+
+engine::Routine AdManagerCore::SceneTimeouts() {
+    while (true) {
+        const float dt = engine::Time::unscaledDeltaTime();
+        bool counted = false;
+        if (!FirstInterstitialReadyOrTimedOut()) {
+            snrTimeoutLeft -= dt;
+            counted = true;
+        }
+        if (!CounterStorageReadyOrTimedOut()) {
+            customPrefsTimeoutLeft -= dt;
+            counted = true;
+        }
+        if (!counted) co_return;
+        co_await engine::NextFrame{};
+    }
+}
+
+void AdManagerCore::MarkLoaderFinished() {
+    ++loaderFinishedMarks_;
+    if (adSetterInitialized && adSetter) adSetter->SwitchMainInterstitialToIngame();
+}
+
+void AdManagerCore::SetCustomPrefsMethods(SaveFunction save, LoadFunction load) {
+    isUsingCustomPrefs = true;
+    customSaveDelegate = std::move(save);
+    customLoadDelegate = std::move(load);
+}
+
+void AdManagerCore::MarkCustomPrefsReady() {
+    if (!configHandler) return;
+    configHandler->prefsReady = true;
+    if (isUsingCustomPrefs) {
+        configHandler->LoadAdPrefs();
+        configHandler->IncrementSessionCounter();
+    }
+}
+
+bool AdManagerCore::FirstInterstitialReadyOrTimedOut() const {
+    if (snrTimeoutLeft < 0.0f) return true;
+    if (adSetterInitialized && adSetter && IsConnected() && adSetter->IsInterstitialLoaded()) return true;
+    if (configHandler && downloader()->IsFinished() && !configHandler->IsEntryInterstitialEnabled())
+        return true;
+    return adSetterInitialized && adSetter && adSetter->IsIngameInterstitialMain();
+}
+
+bool AdManagerCore::CounterStorageReadyOrTimedOut() const {
+    return customPrefsTimeoutLeft < 0.0f || (configHandler && configHandler->prefsReady);
+}
+
+bool AdManagerCore::ConfigReadyOrTimedOut() const { return configHandler && downloader()->IsFinished(); }
+
+bool AdManagerCore::IsInitFinished() const {
+    if (!configHandler || !configHandler->HasSubConfig()) return false;
+    if (!AdsEnabled()) return true;
+    return FirstInterstitialReadyOrTimedOut() && CounterStorageReadyOrTimedOut() && ConfigReadyOrTimedOut();
+}
+
+// ---- test mode, status
+
+void AdManagerCore::SetTestMode(bool option) {
+    AdParameters fresh;
+    fresh.debugAdsEnabled = option;
+    fresh.logsEnabled = option;
+    // Without these the next connectivity or age test would have nothing to ask.
+    fresh.isConnected = AdParameters::current.isConnected;
+    fresh.ageTagFinished = AdParameters::current.ageTagFinished;
+    AdParameters::current = fresh;
+    Internal::AdUtils::SetDebugAdsSettings();
+}
+
+bool AdManagerCore::IsTestMode() { return AdParameters::current.debugAdsEnabled; }
+
+bool AdManagerCore::IsConnected() { return AdHelper::IsConnected(); }
+
+std::string AdManagerCore::currentLocale() const {
+    return configHandler ? configHandler->currentLocale : std::string();
+}
+
+std::string AdManagerCore::GetDebugString() const {
+    std::string out;
+    out += std::string("stage: ") + StageName(stage_) + "\n";
+    out += std::string("configuration: ") + (configHandler ? "present" : "none") + "\n";
+    if (configHandler) out += downloader()->GetDebugString();
+    out += "locale: " + currentLocale() + "\n";
+    if (configHandler) {
+        const Internal::AdConfig& config = configHandler->config;
+        out += "ad source: " + std::string(AdHelper::Name(AdHelper::mediationSource)) + "\n";
+        std::string versions;
+        for (int v : config.appVersionNoAds) versions += std::to_string(v) + ",";
+        out += "versions without ads: " + versions + "\n";
+        out += "content rating: " + config.maxAdContentRating + "\n";
+        out += "remote time-out left: " + Seconds(downloader()->RemoteTimeoutLeft()) + "\n";
+    }
+    out += "first interstitial time-out left: " + Seconds(snrTimeoutLeft) + "\n";
+    out += "counter storage time-out left: " + Seconds(customPrefsTimeoutLeft) + "\n";
+    out += std::string("version excluded: ") + (AdHelper::currentAppVersionNoAds ? "yes" : "no") + "\n";
+    out += std::string("ads enabled: ") + (AdsEnabled() ? "yes" : "no") + "\n";
+    out += std::string("mock module: ") + (engine::Application::isEditor() ? "yes" : "no") + "\n";
+    out += std::string("requests ready: ") + (isRequestingReady ? "yes" : "no") +
+           ", delayed asked early: " + (triedDelayedRequestsWithNoSetter ? "yes" : "no") + "\n";
+    if (configHandler) out += configHandler->GetDebugString();
+    if (adSetterInitialized && adSetter) out += adSetter->GetDebugString();
+    return out;
+}
+
+// ---- game-facing operations
+
+bool AdManagerCore::AdsEnabled() const { return !AdHelper::currentAppVersionNoAds; }
+
+std::optional<std::string> AdManagerCore::GetRewardedVideoAdUnitId(int adSlot) const {
+    return AdParameters::current.GetRewardedVideoAdUnitId(adSlot);
+}
+
+int AdManagerCore::GetRewardedVideoAdSlot(const std::string& adUnitId) const {
+    return AdParameters::current.GetRewardedVideoAdSlot(adUnitId);
+}
+
+int AdManagerCore::GetSnrIngameTimeout() const {
+    return configHandler ? configHandler->config.snrIngameTimeout : 0;
+}
+int AdManagerCore::GetSnrRewardedTimeout() const {
+    return configHandler ? configHandler->config.snrRewardedTimeout : 0;
+}
+
+bool AdManagerCore::ShowInGameInterstitial(const std::string& /*trigger*/) { return false; }
+
+void AdManagerCore::IncrementCountersForTrigger(const std::string& triggerName, int amount) {
+    if (configHandler) configHandler->IncrementCountersForTrigger(triggerName, amount);
+}
+
+bool AdManagerCore::IsRewardedVideoReady(int adSlot) {
+    if (!ConfigReadyOrTimedOut() || stage_ != Stage::NoModule || !IsConnected()) return false;
+    const auto unit = GetRewardedVideoAdUnitId(adSlot);
+    return unit && sdk::ads::RewardedVideo::Instance().IsLoaded(*unit);
+}
+
+void AdManagerCore::RequestRewardedVideo(int adSlot) {
+    const auto unit = GetRewardedVideoAdUnitId(adSlot);
+    // A slot without a unit is never loaded.
+    if (!unit) return;
+    engine::Handle<AdManagerCore> self(this);
+    AdManagerEvents* events = &events_;
+    sdk::ads::RewardedVideo::Instance().Load(*unit,
+                                             [self, events, unit = *unit](bool loaded, const std::string&) {
+                                                 if (!self) return;
+                                                 if (loaded)
+                                                     events->RewardedVideoReceivedEvent.Raise(unit);
+                                                 else
+                                                     events->RewardedVideoReceiveFailedEvent.Raise(unit);
+                                             });
+}
+
+void AdManagerCore::ShowRewardedVideo(int adSlot) {
+    if (!IsConnected() || stage_ != Stage::NoModule) return;
+    const auto unit = GetRewardedVideoAdUnitId(adSlot);
+    if (!unit) return;
+    engine::Handle<AdManagerCore> self(this);
+    AdManagerEvents* events = &events_;
+    auto rewarded = std::make_shared<bool>(false);
+    sdk::ads::RewardedShowCallbacks callbacks;
+    callbacks.onReward = [self, events, rewarded, unit = *unit] {
+        if (!self) return;
+        *rewarded = true;
+        events->RewardedVideoReceivedRewardEvent.Raise(unit);
+    };
+    callbacks.onClosed = [self, events, rewarded, adSlot, unit = *unit] {
+        if (!self) return;
+        if (!*rewarded) events->RewardedVideoReceiveRewardFailedEvent.Raise(unit);
+        self->RequestRewardedVideo(adSlot);
+        events->RewardedVideoDismissedEvent.Raise(unit);
+    };
+    callbacks.onShowFailed = [self, events, adSlot, unit = *unit](const std::string&) {
+        if (!self) return;
+        self->RequestRewardedVideo(adSlot);
+        events->RewardedVideoFailedToPlayEvent.Raise(unit);
+    };
+    sdk::ads::RewardedVideo::Instance().Show(*unit, std::move(callbacks));
+}
+
+// ---- frame, pause, destruction
+
+void AdManagerCore::Update() {
+    if (adSetter) adSetter->Tick();
+}
+
+void AdManagerCore::OnApplicationPause(bool paused) {
+    if (adSetter) adSetter->SetPaused(paused);
+}
+
+void AdManagerCore::OnDestroy() {
+    OnDestroyInternal();
+    if (adSetter) adSetter->Shutdown();
+}
+
+}  // namespace QEL::Ads
