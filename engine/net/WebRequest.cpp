@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/StaticReset.h"
 #include "engine/format/AsciiText.h"
+#include "engine/net/UrlEscape.h"
 
 namespace engine {
 
@@ -24,6 +25,17 @@ std::atomic<std::uint64_t>& Generation() {
     return generation;
 }
 
+// Requests sent whose transfer has not ended yet.
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+InFlight& Transfers() {
+    static InFlight inFlight;
+    return inFlight;
+}
+
 struct Outcome {
     WebRequestResult result = WebRequestResult::InProgress;
     std::string error;
@@ -31,28 +43,6 @@ struct Outcome {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 };
-
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-std::string FormEncode(std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (Unreserved(c)) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -157,9 +147,16 @@ private:
     }
 
     static void EndTransfer(State& s) {
-        std::lock_guard lock(s.mutex);
-        s.transferEnded = true;
-        s.ended.notify_all();
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.transferEnded) return;
+            s.transferEnded = true;
+            s.ended.notify_all();
+        }
+        InFlight& all = Transfers();
+        std::lock_guard lock(all.mutex);
+        --all.count;
+        all.ended.notify_all();
     }
 
     bool Setup(State& s) {
@@ -326,7 +323,7 @@ WebRequest WebRequest::PostForm(std::string url, const std::vector<std::pair<std
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
-        body += FormEncode(name) + "=" + FormEncode(value);
+        body += EscapeFormValue(name) + "=" + EscapeFormValue(value);
     }
     return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
 }
@@ -360,6 +357,11 @@ WebRequest& WebRequest::Send() {
     state_->sent = true;
     state_->generation = Generation().load();
     if (const Engine* engine = Engine::TryCurrent()) state_->userAgent = engine->config().userAgent;
+    {
+        InFlight& all = Transfers();
+        std::lock_guard lock(all.mutex);
+        ++all.count;
+    }
     CurlWorker::Instance().Start(state_);
     return *this;
 }
@@ -395,6 +397,12 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
 std::size_t WebRequest::downloadedBytes() const { return state_->received.load(); }
 const std::string& WebRequest::url() const { return state_->url; }
 const std::string& WebRequest::method() const { return state_->method; }
+
+bool WebRequest::WaitForAllTransfers(double maxSeconds) {
+    InFlight& all = Transfers();
+    std::unique_lock lock(all.mutex);
+    return all.ended.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&] { return all.count == 0; });
+}
 
 bool WebRequest::WaitForTransfer(double maxSeconds) const {
     std::unique_lock lock(state_->mutex);

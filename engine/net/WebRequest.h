@@ -71,6 +71,10 @@ public:
     // Blocks the calling thread until the transfer has ended on its worker, at most
     // `maxSeconds`; the outcome still arrives with the next frame. For tests and tools.
     bool WaitForTransfer(double maxSeconds) const;
+    // The same for every request sent and not yet ended on its worker, whoever holds it:
+    // false when some are still under way after `maxSeconds`. For tests and tools that
+    // drive code whose requests they do not see.
+    static bool WaitForAllTransfers(double maxSeconds);
 
     struct State;
 
