@@ -179,6 +179,7 @@ struct SheetServiceStandIn::Impl {
     }
 
     void Token(const httplib::Request& req, httplib::Response& res) {
+        res.status = 200;
         if (!Scripted(TokenPath, res)) {
             std::optional<std::string> refusal;
             if (req.get_param_value("grant_type") != GrantType) refusal = "unsupported grant type";
@@ -202,6 +203,7 @@ struct SheetServiceStandIn::Impl {
     }
 
     void Export(const httplib::Request& req, httplib::Response& res) {
+        res.status = 200;
         const std::string id = req.get_param_value("id");
         const std::string gid = req.get_param_value("gid");
         if (!Scripted(ExportPath, res)) {
@@ -228,6 +230,7 @@ struct SheetServiceStandIn::Impl {
     }
 
     void Files(const httplib::Request& req, httplib::Response& res) {
+        res.status = 200;
         if (!Scripted(FilesPath, res)) {
             if (!LiveToken(req)) {
                 res.status = 401;
