@@ -94,7 +94,8 @@ bool ReadMembers(pugi::xml_node node, T& record) {
     std::apply(
         [&](const auto&... field) {
             auto one = [&](const auto& f) {
-                pugi::xml_node child = node.child(std::string(f.name).c_str());
+                const std::string name(f.name);
+                pugi::xml_node child = node.child(name.c_str());
                 if (!child) return;
                 auto& member = record.*(f.member);
                 using M = std::remove_cvref_t<decltype(member)>;
@@ -133,7 +134,8 @@ bool Read(pugi::xml_node node, T& out) {
     } else if constexpr (IsVector<T>::value) {
         using Item = typename T::value_type;
         out.clear();
-        for (pugi::xml_node child : node.children(ItemName<Item>().c_str())) {
+        const std::string itemName = ItemName<Item>();
+        for (pugi::xml_node child : node.children(itemName.c_str())) {
             Item item{};
             if (!Read(child, item)) return false;
             out.push_back(std::move(item));
