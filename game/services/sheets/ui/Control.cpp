@@ -18,8 +18,10 @@ void Control::TestLoad() {
     engine::InputField* field = inputField.Get();
     if (manager == nullptr || field == nullptr) return;
     lastTestLoadText.clear();
+    lastTestLoadRows.reset();
     auto table = manager->LoadTSV(field->text());
     if (!table) return;
+    lastTestLoadRows = table->Count();
     for (const Row& row : table->rows) lastTestLoadText += ListExtensions::ToPrintableString(row.Values()) + "\n";
 }
 

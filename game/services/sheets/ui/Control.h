@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -21,8 +22,10 @@ public:
     engine::Handle<engine::Image> authBG;
     engine::Handle<engine::InputField> inputField;
 
-    // What the last test load made of the table (one row a line); it is not displayed.
+    // What the last test load made of the table (one row a line), and its row count (none
+    // when no table came back); neither is displayed.
     std::string lastTestLoadText;
+    std::optional<int> lastTestLoadRows;
 
     void Awake() override;
     void Update() override { RefreshAuth(); }

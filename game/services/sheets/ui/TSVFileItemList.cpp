@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiFactory.h"
 #include "game/services/sheets/tsv/TSVManager.h"
 
 namespace QEL::GoogleDriveAccess::UI {
@@ -18,7 +19,7 @@ void TSVFileItemList::Populate(TSVFileList& list) {
     engine::Transform* container = anchor.Get();
     if (container == nullptr || !listPrefab.build) return;
     for (const auto& [name, file] : list) {
-        engine::GameObject& copy = engine::Instantiate(listPrefab, container);
+        engine::GameObject& copy = engine::ui::InstantiateRect(listPrefab, *container);
         copy.SetName(name);
         TSVFileItem* line = copy.GetComponent<TSVFileItem>();
         if (line == nullptr) continue;
