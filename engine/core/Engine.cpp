@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedCall.h"
+#include "engine/core/Gui.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -229,6 +230,7 @@ void Engine::Step() {
     routines_->ResumeFrame();
     routines_->RunDueInvokes();
     RunLateUpdates();
+    RunGuiPass();
     for (EngineSystem* s : systemsInOrder_) s->OnAfterLateUpdate();
     RunSceneLoads();
     RunEndOfFrame();
@@ -314,6 +316,16 @@ void Engine::RunLateUpdates() {
         Behaviour* b = behaviours_[i];
         if (b && b->startCalled_ && b->enabledNow_) SafeCall("LateUpdate", *b, [b] { b->LateUpdate(); });
     }
+}
+
+void Engine::RunGuiPass() {
+    GUI::BeginPass();
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->startCalled_ && b->enabledNow_) SafeCall("OnGUI", *b, [b] { b->OnGUI(); });
+    }
+    GUI::EndPass();
 }
 
 void Engine::RunEndOfFrame() {
