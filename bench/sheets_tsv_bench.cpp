@@ -29,8 +29,10 @@ const std::string& Export() {
         while (out.size() < (5u << 20)) {
             for (int c = 0; c < 20; ++c) {
                 if (c) out += '\t';
-                if (c % 3 == 0) out += words[random() % 7];
-                else out += std::to_string(random() % 100000) + "." + std::to_string(random() % 100);
+                if (c % 3 == 0)
+                    out += words[random() % 7];
+                else
+                    out += std::to_string(random() % 100000) + "." + std::to_string(random() % 100);
             }
             out += '\n';
         }
@@ -52,7 +54,8 @@ std::vector<std::vector<std::string>> Split(std::string_view text) {
         std::size_t from = 0;
         for (;;) {
             const std::size_t tab = line.find('\t', from);
-            cells.emplace_back(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+            cells.emplace_back(
+                line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
             if (tab == std::string_view::npos) break;
             from = tab + 1;
         }
@@ -86,7 +89,8 @@ double MedianMilliseconds(F&& run) {
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[2];

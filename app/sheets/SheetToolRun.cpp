@@ -42,11 +42,13 @@ public:
         const std::string state = text.substr(0, firstBreak);
         if (state == "Authd") {
             const auto colon = text.find(": ");
-            return "auth: Authd, expiring in " + (colon == std::string::npos ? "?" : text.substr(colon + 2)) + " s";
+            return "auth: Authd, expiring in " + (colon == std::string::npos ? "?" : text.substr(colon + 2)) +
+                   " s";
         }
         if (state == "AuthFailed") {
             const auto reason = text.find("Reason:\n");
-            return "auth: AuthFailed, " + (reason == std::string::npos ? "" : OneLine(text.substr(reason + 8)));
+            return "auth: AuthFailed, " +
+                   (reason == std::string::npos ? "" : OneLine(text.substr(reason + 8)));
         }
         return "auth: " + state;
     }
@@ -78,13 +80,15 @@ public:
     static std::string LineText(const TSVFileItem& line) {
         const engine::Text* date = line.lastModifiedDateDisplay.Get();
         const std::string state = StateOf(line);
-        return line.internalName + ": " + (state.empty() ? "" : state + ", ") + (date ? OneLine(date->text()) : "");
+        return line.internalName + ": " + (state.empty() ? "" : state + ", ") +
+               (date ? OneLine(date->text()) : "");
     }
 };
 
 class Run {
 public:
-    Run(const RunOptions& options, const std::function<void(const std::string&)>& say) : options_(options), say_(say) {}
+    Run(const RunOptions& options, const std::function<void(const std::string&)>& say)
+        : options_(options), say_(say) {}
 
     int Go(const std::function<void()>& beforeFrame) {
         engine::SceneManager::LoadScene(kPanelScene);
@@ -108,7 +112,8 @@ public:
             }
         }
         if (next < options_.actions.size()) {
-            say_("the run ended after " + std::to_string(options_.frames) + " frames before every action had settled");
+            say_("the run ended after " + std::to_string(options_.frames) +
+                 " frames before every action had settled");
             failed_ = true;
         }
         return failed_ ? 3 : 0;
@@ -146,21 +151,25 @@ private:
                     if (action.kind == PanelAction::Kind::RefreshAll || line->internalName == action.name)
                         refreshing_.push_back(line->internalName);
                 if (refreshing_.empty()) {
-                    say_(action.kind == PanelAction::Kind::Refresh ? action.name + ": no such line in the panel"
-                                                                   : "refresh-all: the panel has no lines");
+                    say_(action.kind == PanelAction::Kind::Refresh
+                             ? action.name + ": no such line in the panel"
+                             : "refresh-all: the panel has no lines");
                     failed_ = true;
                     return false;
                 }
-                for (const std::string& name : refreshing_) Report("Refresh " + name, engine::Press(RefreshButtonOf(name)));
+                for (const std::string& name : refreshing_)
+                    Report("Refresh " + name, engine::Press(RefreshButtonOf(name)));
                 return true;
             }
             case PanelAction::Kind::TestLoad: {
                 auto* input = engine::FindWidget<engine::InputField>(kTestLoadInput);
-                if (input == nullptr || !Report("the test-load field", input->Type(action.name))) return false;
+                if (input == nullptr || !Report("the test-load field", input->Type(action.name)))
+                    return false;
                 if (!Report("Test load", engine::Press(kTestLoadButton))) return false;
                 auto* control = engine::FindWidget<Control>("SheetPanel");
                 if (control != nullptr && control->lastTestLoadRows) {
-                    say_("test-load " + action.name + ": " + std::to_string(*control->lastTestLoadRows) + " rows");
+                    say_("test-load " + action.name + ": " + std::to_string(*control->lastTestLoadRows) +
+                         " rows");
                 } else {
                     say_("test-load " + action.name + ": no table");
                     failed_ = true;
@@ -192,7 +201,8 @@ private:
         }
         if (!refreshing_.empty()) {
             std::map<std::string, std::string> states;
-            for (TSVFileItem* line : PanelView::Lines()) states[line->internalName] = PanelView::StateOf(*line);
+            for (TSVFileItem* line : PanelView::Lines())
+                states[line->internalName] = PanelView::StateOf(*line);
             for (const std::string& name : refreshing_)
                 if (states[name] == "Working") return false;
             for (const std::string& name : refreshing_)

@@ -18,8 +18,9 @@ std::unique_ptr<StandInService> StandInService::Start(std::string& error) {
     std::unique_ptr<StandInService> service;
     try {
         service.reset(new StandInService());
-        service->standIn_ = std::make_unique<sdk::sheets::SheetServiceStandIn>(sdk::sheets::SheetServiceStandIn::Account{
-            service->account_.issuer(), Audience, service->account_.publicKeyPem()});
+        service->standIn_ =
+            std::make_unique<sdk::sheets::SheetServiceStandIn>(sdk::sheets::SheetServiceStandIn::Account{
+                service->account_.issuer(), Audience, service->account_.publicKeyPem()});
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
@@ -40,7 +41,8 @@ std::unique_ptr<StandInService> StandInService::Start(std::string& error) {
 
     const fs::path folder = service->account_.folder();
     const std::string base = service->standIn_->baseUrl();
-    const nlohmann::ordered_json sheets = {{"apiBase", base}, {"exportBase", base}, {"sampleDocumentId", "stand-in-sample"}};
+    const nlohmann::ordered_json sheets = {
+        {"apiBase", base}, {"exportBase", base}, {"sampleDocumentId", "stand-in-sample"}};
     const nlohmann::ordered_json params = {{"user", service->account_.issuer()},
                                            {"scope", Scope},
                                            {"aud", Audience},
@@ -49,7 +51,8 @@ std::unique_ptr<StandInService> StandInService::Start(std::string& error) {
     std::error_code ec;
     fs::create_directories(folder / "AuthParams", ec);
     if (ec || !engine::WriteFileAtomically(folder / "sheets.json", sheets.dump(2), &error, 0600) ||
-        !engine::WriteFileAtomically(folder / "AuthParams" / "jwtParams.json", params.dump(2), &error, 0600)) {
+        !engine::WriteFileAtomically(folder / "AuthParams" / "jwtParams.json", params.dump(2), &error,
+                                     0600)) {
         if (error.empty()) error = "cannot write the stand-in's settings: " + ec.message();
         return nullptr;
     }

@@ -38,8 +38,10 @@ struct Options {
 
 void PrintUsage() {
     std::printf(
-        "usage: kordavin-sheets [--auth] [--refresh NAME]... [--refresh-all] [--test-load NAME] [--clear-cache]\n"
-        "                       [--frames N] [--settings DIR] [--data DIR] [--tables DIR] [--stand-in] [--window]\n"
+        "usage: kordavin-sheets [--auth] [--refresh NAME]... [--refresh-all] [--test-load NAME] "
+        "[--clear-cache]\n"
+        "                       [--frames N] [--settings DIR] [--data DIR] [--tables DIR] [--stand-in] "
+        "[--window]\n"
         "  --auth             press the sign-in button\n"
         "  --refresh NAME     press the refresh button of the tab NAME\n"
         "  --refresh-all      press every tab's refresh button\n"
@@ -69,7 +71,8 @@ std::string Env(const char* name) {
 
 fs::path UserFolder(const char* xdgVariable, const char* homeRelative) {
     if (std::string xdg = Env(xdgVariable); !xdg.empty()) return fs::path(xdg) / "kordavin-sheets";
-    if (std::string home = Env("HOME"); !home.empty()) return fs::path(home) / homeRelative / "kordavin-sheets";
+    if (std::string home = Env("HOME"); !home.empty())
+        return fs::path(home) / homeRelative / "kordavin-sheets";
     return fs::temp_directory_path() / "kordavin-sheets";
 }
 
@@ -106,14 +109,17 @@ int Parse(int argc, char** argv, Options& options) {
             int frames = 0;
             auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), frames);
             if (t.empty() || ec != std::errc() || end != t.data() + t.size() || frames < 1) {
-                std::fprintf(stderr, "kordavin-sheets: --frames takes a whole number from 1 to %d\n", INT32_MAX);
+                std::fprintf(stderr, "kordavin-sheets: --frames takes a whole number from 1 to %d\n",
+                             INT32_MAX);
                 return 1;
             }
             options.run.frames = frames;
         } else if (arg == "--settings" || arg == "--data" || arg == "--tables") {
             auto folder = named("a folder");
             if (!folder) return 1;
-            (arg == "--settings" ? options.settings : arg == "--data" ? options.data : options.tables) = *folder;
+            (arg == "--settings" ? options.settings
+             : arg == "--data"   ? options.data
+                                 : options.tables) = *folder;
         } else if (arg == "--stand-in") {
             options.standIn = true;
         } else if (arg == "--window") {
@@ -155,7 +161,8 @@ int main(int argc, char** argv) {
         return 4;
     }
 
-    fs::path data = options.data.empty() ? UserFolder("XDG_DATA_HOME", ".local/share") : fs::path(options.data);
+    fs::path data =
+        options.data.empty() ? UserFolder("XDG_DATA_HOME", ".local/share") : fs::path(options.data);
     // The stand-in's tokens are kept apart from a real account's.
     if (options.standIn && options.data.empty()) data /= "stand-in";
     if (auto why = UnusableFolder(data)) {
@@ -170,10 +177,12 @@ int main(int argc, char** argv) {
     config.userAgent = "Kordavin-Sheets";
     config.platform = engine::RuntimePlatform::LinuxPlayer;
     // A tool on the network: its waits and time-outs are in real time.
-    engine::Engine tool(config, std::make_shared<engine::SystemClock>(), std::make_shared<engine::SystemUtcClock>());
+    engine::Engine tool(config, std::make_shared<engine::SystemClock>(),
+                        std::make_shared<engine::SystemUtcClock>());
 
     std::unique_ptr<sheets_tool::StandInService> standIn;
-    fs::path settings = options.settings.empty() ? UserFolder("XDG_CONFIG_HOME", ".config") : fs::path(options.settings);
+    fs::path settings =
+        options.settings.empty() ? UserFolder("XDG_CONFIG_HOME", ".config") : fs::path(options.settings);
     if (options.standIn) {
         std::string error;
         standIn = sheets_tool::StandInService::Start(error);
@@ -182,8 +191,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         settings = standIn->settingsFolder();
-        Say("stand-in: the sheet service on " + standIn->standIn().baseUrl() + " with a throwaway account, serving " +
-            std::to_string(standIn->tabs()) + " tables");
+        Say("stand-in: the sheet service on " + standIn->standIn().baseUrl() +
+            " with a throwaway account, serving " + std::to_string(standIn->tabs()) + " tables");
     }
     if (auto why = SheetSettings::Current().Load(settings)) {
         std::fprintf(stderr, "kordavin-sheets: bad settings: %s\n", why->c_str());
@@ -191,7 +200,8 @@ int main(int argc, char** argv) {
     }
     if (standIn) {
         const std::string password = standIn->password();
-        SheetSettings::Current().SetPasswordSource([password] { return std::optional<std::string>(password); });
+        SheetSettings::Current().SetPasswordSource(
+            [password] { return std::optional<std::string>(password); });
     }
     if (!options.tables.empty()) {
         if (auto why = UnusableFolder(options.tables)) {

@@ -24,7 +24,9 @@ GuiState& State() {
     return state;
 }
 
-bool Holds(const Rect& r, Vector2 p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
+bool Holds(const Rect& r, Vector2 p) {
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
 
 void Record(GUI::Kind kind, Rect rect, std::string_view text) {
     GuiState& s = State();

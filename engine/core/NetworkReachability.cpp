@@ -7,8 +7,8 @@ namespace {
 
 NetworkReachability& Reachability() {
     static NetworkReachability value = NetworkReachability::ReachableViaLocalAreaNetwork;
-    [[maybe_unused]] static const bool registered = RegisterStaticReset(
-        [] { value = NetworkReachability::ReachableViaLocalAreaNetwork; });
+    [[maybe_unused]] static const bool registered =
+        RegisterStaticReset([] { value = NetworkReachability::ReachableViaLocalAreaNetwork; });
     return value;
 }
 

@@ -33,7 +33,8 @@ public:
     // A body sent as is, with its content type.
     static WebRequest Post(std::string url, std::string body, std::string contentType = "application/json");
     // Form fields, URL-encoded ("application/x-www-form-urlencoded").
-    static WebRequest PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields);
+    static WebRequest PostForm(std::string url,
+                               const std::vector<std::pair<std::string, std::string>>& fields);
 
     WebRequest(WebRequest&&) noexcept;
     WebRequest& operator=(WebRequest&&) noexcept;

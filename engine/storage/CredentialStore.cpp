@@ -39,7 +39,8 @@ bool PrepareFolder() {
         return false;
     }
     if ((st.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
-        Debug::LogError(std::string(kLog) + "cannot restrict " + folder.string() + ": " + std::strerror(errno));
+        Debug::LogError(std::string(kLog) + "cannot restrict " + folder.string() + ": " +
+                        std::strerror(errno));
         return false;
     }
     return true;
@@ -52,7 +53,9 @@ void SetAside(const fs::path& file) {
         std::error_code ec;
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(file, aside, ec);
-        if (!ec) Debug::LogWarning(std::string(kLog) + "the store did not read and was set aside as " + aside.string());
+        if (!ec)
+            Debug::LogWarning(std::string(kLog) + "the store did not read and was set aside as " +
+                              aside.string());
         return;
     }
 }

@@ -130,7 +130,8 @@ std::optional<std::string> ReadFileBounded(const fs::path& file, std::size_t max
     return bytes;
 }
 
-bool WriteFileAtomically(const fs::path& file, std::string_view content, std::string* error, unsigned permissions) {
+bool WriteFileAtomically(const fs::path& file, std::string_view content, std::string* error,
+                         unsigned permissions) {
     fs::path temp;
     int fd = -1;
     // A name left behind by a crashed writer of an earlier process with the same id is taken:

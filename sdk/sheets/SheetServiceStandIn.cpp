@@ -26,10 +26,14 @@ using json = nlohmann::json;
 std::optional<std::string> DecodeBase64Url(std::string_view text) {
     std::string standard;
     for (char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) standard += c;
-        else if (c == '-') standard += '+';
-        else if (c == '_') standard += '/';
-        else return std::nullopt;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            standard += c;
+        else if (c == '-')
+            standard += '+';
+        else if (c == '_')
+            standard += '/';
+        else
+            return std::nullopt;
     }
     if (standard.size() % 4 == 1) return std::nullopt;
     std::size_t padding = 0;
@@ -51,7 +55,8 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         auto at = text.find(separator, start);
-        parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.emplace_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -98,7 +103,8 @@ struct SheetServiceStandIn::Impl {
 
     std::int64_t Now() const {
         if (clockSet) return now.load();
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
     }
 
@@ -136,8 +142,9 @@ struct SheetServiceStandIn::Impl {
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
         const bool ok =
             ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, publicKey) == 1 &&
-            EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                             reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size()) == 1;
+            EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                             signature.size(), reinterpret_cast<const unsigned char*>(signingInput.data()),
+                             signingInput.size()) == 1;
         ERR_clear_error();
         return ok;
     }
@@ -158,7 +165,8 @@ struct SheetServiceStandIn::Impl {
         if (!c.contains("iss") || c["iss"] != account.issuer) return "unknown issuer";
         if (!c.contains("aud") || c["aud"] != account.audience) return "wrong audience";
         if (!c.contains("scope") || !c["scope"].is_string()) return "no scope";
-        if (!c.contains("iat") || !c["iat"].is_number_integer() || !c.contains("exp") || !c["exp"].is_number_integer())
+        if (!c.contains("iat") || !c["iat"].is_number_integer() || !c.contains("exp") ||
+            !c["exp"].is_number_integer())
             return "iat and exp must be whole numbers";
         const auto iat = c["iat"].get<std::int64_t>();
         const auto exp = c["exp"].get<std::int64_t>();
@@ -182,8 +190,10 @@ struct SheetServiceStandIn::Impl {
         res.status = 200;
         if (!Scripted(TokenPath, res)) {
             std::optional<std::string> refusal;
-            if (req.get_param_value("grant_type") != GrantType) refusal = "unsupported grant type";
-            else refusal = CheckAssertion(req.get_param_value("assertion"));
+            if (req.get_param_value("grant_type") != GrantType)
+                refusal = "unsupported grant type";
+            else
+                refusal = CheckAssertion(req.get_param_value("assertion"));
             if (refusal) {
                 res.status = 400;
                 res.set_content(json{{"error", "invalid_grant"}, {"error_description", *refusal}}.dump(),
@@ -195,8 +205,9 @@ struct SheetServiceStandIn::Impl {
                     tokens[token] = Now() + 3600;
                     ++issued;
                 }
-                res.set_content(json{{"access_token", token}, {"token_type", "Bearer"}, {"expires_in", 3600}}.dump(),
-                                "application/json");
+                res.set_content(
+                    json{{"access_token", token}, {"token_type", "Bearer"}, {"expires_in", 3600}}.dump(),
+                    "application/json");
             }
         }
         Log("POST " + std::string(TokenPath) + " " + std::to_string(res.status));
@@ -226,7 +237,8 @@ struct SheetServiceStandIn::Impl {
                 }
             }
         }
-        Log("GET " + std::string(ExportPath) + " id=" + id + " gid=" + gid + " " + std::to_string(res.status));
+        Log("GET " + std::string(ExportPath) + " id=" + id + " gid=" + gid + " " +
+            std::to_string(res.status));
     }
 
     void Files(const httplib::Request& req, httplib::Response& res) {
@@ -247,7 +259,8 @@ struct SheetServiceStandIn::Impl {
                                      {"title", id},
                                      {"mimeType", "application/vnd.google-apps.spreadsheet"},
                                      {"modifiedDate", "2026-01-01T00:00:00.000Z"}});
-                res.set_content(json{{"kind", "drive#fileList"}, {"items", items}}.dump(), "application/json");
+                res.set_content(json{{"kind", "drive#fileList"}, {"items", items}}.dump(),
+                                "application/json");
             }
         }
         Log("GET " + std::string(FilesPath) + " " + std::to_string(res.status));
@@ -257,16 +270,20 @@ struct SheetServiceStandIn::Impl {
 SheetServiceStandIn::SheetServiceStandIn(Account account) : impl_(std::make_unique<Impl>()) {
     impl_->account = std::move(account);
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-        BIO_new_mem_buf(impl_->account.publicKeyPem.data(), static_cast<int>(impl_->account.publicKeyPem.size())),
+        BIO_new_mem_buf(impl_->account.publicKeyPem.data(),
+                        static_cast<int>(impl_->account.publicKeyPem.size())),
         &BIO_free);
     impl_->publicKey = bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr;
     ERR_clear_error();
     if (impl_->publicKey == nullptr) throw std::runtime_error("the stand-in's public key does not read");
 
     Impl* impl = impl_.get();
-    impl->server.Post(TokenPath, [impl](const httplib::Request& req, httplib::Response& res) { impl->Token(req, res); });
-    impl->server.Get(ExportPath, [impl](const httplib::Request& req, httplib::Response& res) { impl->Export(req, res); });
-    impl->server.Get(FilesPath, [impl](const httplib::Request& req, httplib::Response& res) { impl->Files(req, res); });
+    impl->server.Post(TokenPath,
+                      [impl](const httplib::Request& req, httplib::Response& res) { impl->Token(req, res); });
+    impl->server.Get(ExportPath,
+                     [impl](const httplib::Request& req, httplib::Response& res) { impl->Export(req, res); });
+    impl->server.Get(FilesPath,
+                     [impl](const httplib::Request& req, httplib::Response& res) { impl->Files(req, res); });
     // One request per connection: an idle kept-alive connection would hold the stop for seconds.
     impl->server.set_keep_alive_max_count(1);
     impl->port = impl->server.bind_to_any_port("127.0.0.1");

@@ -53,8 +53,8 @@ Cert SelfSigned(EVP_PKEY* key, const std::string& issuer) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(issuer.c_str()), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(issuer.c_str()), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
     if (X509_sign(cert.get(), key, EVP_sha256()) == 0) Fail("the certificate cannot be signed");
     return cert;
@@ -64,7 +64,8 @@ std::vector<std::uint8_t> Container(EVP_PKEY* key, X509* cert, const std::string
     int keyCipher = 0;  // the library's current defaults (AES-256, PBKDF2)
     int certCipher = 0;
     if (legacy) {
-        static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
+        static const bool loaded =
+            OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
         if (!loaded) Fail("OpenSSL's legacy provider is not there");
         keyCipher = NID_pbe_WithSHA1And3_Key_TripleDES_CBC;
         certCipher = NID_pbe_WithSHA1And40BitRC2_CBC;
@@ -108,7 +109,8 @@ ThrowawayAccount::ThrowawayAccount(std::string issuer, bool legacyContainer)
     Cert cert = SelfSigned(key.get(), issuer_);
     container_ = Container(key.get(), cert.get(), password_, legacy_);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "kordavin-sheets-account-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kordavin-sheets-account-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("no temporary folder");
     folder_ = pattern;  // mkdtemp makes it 0700
     const int fd = ::open(keyPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -1,5 +1,3 @@
-#include "game/services/sheets/auth/AuthManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/Preferences.h"
+#include "game/services/sheets/auth/AuthManager.h"
 #include "tests/sheets/SheetsRig.h"
 #include "tests/support/CaseNames.h"
 
@@ -27,7 +26,9 @@ protected:
         Auth().RequestAuth();
         ASSERT_TRUE(Pump([&] { return Auth().Status != AuthStatus::Authing; }));
     }
-    std::string StoredToken() { return engine::CredentialStore::Get(AccessTokenInfo::TokenPrefsKey).value_or(""); }
+    std::string StoredToken() {
+        return engine::CredentialStore::Get(AccessTokenInfo::TokenPrefsKey).value_or("");
+    }
 };
 
 class AuthFailures;
@@ -41,9 +42,9 @@ void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 class AuthFailures : public AuthManagerTest, public ::testing::WithParamInterface<FailCase> {
 public:
     void Arrange() { GetParam().arrange(*this); }
+    using SheetsTest::settingsFolder;
     using SheetsTest::standIn;
     using SheetsTest::WriteJwtParams;
-    using SheetsTest::settingsFolder;
 };
 
 TEST_P(AuthFailures, EndInAuthFailedWithTheReasonAndNoToken) {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"refused assertion",
                  [](AuthFailures& t) {
                      t.WriteJwtParams(R"({"user":"someone@else","scope":"s","aud":")" +
-                                      std::string(sheets_testing::kAudience) + R"(","expireSeconds":3600,"keyPath":")" +
+                                      std::string(sheets_testing::kAudience) +
+                                      R"(","expireSeconds":3600,"keyPath":")" +
                                       sheets_testing::Account().keyPath().string() + R"("})");
                  },
                  "WWW error:\nHTTP/1.1 400 Bad Request"},
@@ -78,22 +80,31 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "No token returned:\n{\"token_type\":\"Bearer\"}"},
         FailCase{"token not a text",
-                 [](AuthFailures& t) { t.standIn().SetRawBody(SheetServiceStandIn::TokenPath, R"({"access_token":5})"); },
+                 [](AuthFailures& t) {
+                     t.standIn().SetRawBody(SheetServiceStandIn::TokenPath, R"({"access_token":5})");
+                 },
                  "No token returned:\n{\"access_token\":5}"},
         FailCase{"not json",
-                 [](AuthFailures& t) { t.standIn().SetRawBody(SheetServiceStandIn::TokenPath, "<html>down</html>"); },
+                 [](AuthFailures& t) {
+                     t.standIn().SetRawBody(SheetServiceStandIn::TokenPath, "<html>down</html>");
+                 },
                  "No token returned:\n<html>down</html>"},
-        FailCase{"bad key",
-                 [](AuthFailures& t) {
-                     ASSERT_TRUE(engine::WriteFileAtomically(t.settingsFolder() / "AuthParams" / "key.p12", "junk"));
-                     t.WriteJwtParams(R"({"user":"u","scope":"s","aud":"a","expireSeconds":3600,"keyPath":"AuthParams/key.p12"})");
-                 },
-                 "Key error: the key container is not a PKCS#12 file"},
-        FailCase{"missing key file",
-                 [](AuthFailures& t) {
-                     t.WriteJwtParams(R"({"user":"u","scope":"s","aud":"a","expireSeconds":3600,"keyPath":"nowhere.p12"})");
-                 },
-                 "Key error: the key file named by keyPath cannot be read"}),
+        FailCase{
+            "bad key",
+            [](AuthFailures& t) {
+                ASSERT_TRUE(
+                    engine::WriteFileAtomically(t.settingsFolder() / "AuthParams" / "key.p12", "junk"));
+                t.WriteJwtParams(
+                    R"({"user":"u","scope":"s","aud":"a","expireSeconds":3600,"keyPath":"AuthParams/key.p12"})");
+            },
+            "Key error: the key container is not a PKCS#12 file"},
+        FailCase{
+            "missing key file",
+            [](AuthFailures& t) {
+                t.WriteJwtParams(
+                    R"({"user":"u","scope":"s","aud":"a","expireSeconds":3600,"keyPath":"nowhere.p12"})");
+            },
+            "Key error: the key file named by keyPath cannot be read"}),
     testing_support::CaseName());
 
 TEST_F(AuthManagerTest, WithoutNetOrParametersTheTokenIsKept) {
@@ -139,7 +150,8 @@ TEST_F(AuthManagerTest, ASuccessSignsInRaisesTheEventAndSaves) {
     EXPECT_TRUE(Auth().IsTokenValid());
     EXPECT_EQ(raised, 1);
     // The local expiry is an hour after the request started, whatever the reply says.
-    EXPECT_EQ((Auth().AccessToken->ExpirationDate - Auth().requestDate).ticks(), 3600 * engine::TimeSpan::TicksPerSecond);
+    EXPECT_EQ((Auth().AccessToken->ExpirationDate - Auth().requestDate).ticks(),
+              3600 * engine::TimeSpan::TicksPerSecond);
     EXPECT_EQ(StoredToken(), Auth().AccessToken->Token);
     EXPECT_EQ(engine::Preferences::GetString(AccessTokenInfo::TokenExpPrefsKey),
               std::to_string(Auth().AccessToken->ExpirationDate.ticks()));

@@ -1,10 +1,9 @@
-#include "game/services/sheets/base/EditorCoroutineTest.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Gui.h"
 #include "engine/core/Time.h"
+#include "game/services/sheets/base/EditorCoroutineTest.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

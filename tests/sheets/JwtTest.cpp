@@ -1,5 +1,3 @@
-#include "game/services/sheets/auth/JWT.h"
-
 #include <gtest/gtest.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -7,6 +5,7 @@
 
 #include <memory>
 
+#include "game/services/sheets/auth/JWT.h"
 #include "game/services/sheets/base/SheetSettings.h"
 #include "tests/sheets/SheetsRig.h"
 #include "tests/support/CaseNames.h"
@@ -19,11 +18,12 @@ using QEL::GoogleDriveAccess::KeyError;
 using QEL::GoogleDriveAccess::SheetSettings;
 using sheets_testing::Account;
 
-bool Verifies(const std::string& publicKeyPem, const std::string& input, const std::vector<std::uint8_t>& signature) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())),
-                                                  &BIO_free);
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                            &EVP_PKEY_free);
+bool Verifies(const std::string& publicKeyPem, const std::string& input,
+              const std::vector<std::uint8_t>& signature) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())), &BIO_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     return key && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
            EVP_DigestVerify(ctx.get(), signature.data(), signature.size(),
@@ -41,16 +41,18 @@ protected:
 
 TEST_F(JwtTest, HeaderAndClaimBytesForAFixedIssueTime) {
     JWT jwt("svc\"}, \"iss\": \"evil@x", "scope-a scope-b", "https://oauth2.example/token", 1767225600, 1800);
-    EXPECT_EQ(jwt.GetClaimJson(),
-              R"({"iss":"svc\"}, \"iss\": \"evil@x","scope":"scope-a scope-b","aud":"https://oauth2.example/token",)"
-              R"("exp":1767227400,"iat":1767225600})");
+    EXPECT_EQ(
+        jwt.GetClaimJson(),
+        R"({"iss":"svc\"}, \"iss\": \"evil@x","scope":"scope-a scope-b","aud":"https://oauth2.example/token",)"
+        R"("exp":1767227400,"iat":1767225600})");
     jwt.SetCertData(Account().container());
     const std::string token = jwt.Get();
     const auto firstDot = token.find('.');
     const auto secondDot = token.find('.', firstDot + 1);
     ASSERT_NE(secondDot, std::string::npos);
     EXPECT_EQ(JWT::DecodeFromBase64Url(token.substr(0, firstDot)), R"({"alg":"RS256","typ":"JWT"})");
-    EXPECT_EQ(JWT::DecodeFromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1)), jwt.GetClaimJson());
+    EXPECT_EQ(JWT::DecodeFromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1)),
+              jwt.GetClaimJson());
     auto signature = JWT::DecodeBytesFromBase64Url(token.substr(secondDot + 1));
     ASSERT_TRUE(signature);
     EXPECT_EQ(signature->size(), 256u);
@@ -95,15 +97,18 @@ TEST_P(JwtKeyErrors, ThrowAKeyErrorThatNeverHoldsThePassword) {
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, JwtKeyErrors,
-    ::testing::Values(
-        KeyCase{"no bytes", [] { return std::vector<std::uint8_t>(); }, Account().password(),
-                "the key container is empty"},
-        KeyCase{"not pkcs12", [] { return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}; }, Account().password(),
-                "the key container is not a PKCS#12 file"},
-        KeyCase{"wrong password", [] { return Account().container(); }, std::string("not-the-password"),
-                "the password does not open the key container (or the container is damaged)"},
-        KeyCase{"no password set", [] { return Account().container(); }, std::nullopt,
-                "no password for the key container (set KORDAVIN_SHEETS_KEY_PASSWORD)"}),
+    ::testing::Values(KeyCase{"no bytes", [] { return std::vector<std::uint8_t>(); }, Account().password(),
+                              "the key container is empty"},
+                      KeyCase{"not pkcs12",
+                              [] {
+                                  return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'};
+                              },
+                              Account().password(), "the key container is not a PKCS#12 file"},
+                      KeyCase{"wrong password", [] { return Account().container(); },
+                              std::string("not-the-password"),
+                              "the password does not open the key container (or the container is damaged)"},
+                      KeyCase{"no password set", [] { return Account().container(); }, std::nullopt,
+                              "no password for the key container (set KORDAVIN_SHEETS_KEY_PASSWORD)"}),
     testing_support::CaseName());
 
 TEST_F(JwtTest, AnOlderContainerOpensThroughTheLegacyProvider) {
@@ -133,8 +138,10 @@ TEST_P(Base64UrlTest, EncodesWithoutPaddingAndDecodesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Base64UrlTest,
-                         ::testing::Values(Base64Case{"empty", "", ""}, Base64Case{"padding 0", "abc", "YWJj"},
-                                           Base64Case{"padding 1", "ab", "YWI"}, Base64Case{"padding 2", "a", "YQ"},
+                         ::testing::Values(Base64Case{"empty", "", ""},
+                                           Base64Case{"padding 0", "abc", "YWJj"},
+                                           Base64Case{"padding 1", "ab", "YWI"},
+                                           Base64Case{"padding 2", "a", "YQ"},
                                            Base64Case{"minus for plus", "\xfb\xef", "--8"},
                                            Base64Case{"underscore for slash", "\xff\xff", "__8"}),
                          testing_support::CaseName());

@@ -50,19 +50,23 @@ TEST_P(PanelStatus, ShowsTheStateWithSecondsOrReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, PanelStatus,
-    ::testing::Values(StatusCase{"not authd", AuthStatus::NotAuthd, false, "", "NotAuthd", "Auth"},
-                      StatusCase{"authing", AuthStatus::Authing, false, "", "Authing", "Auth"},
-                      StatusCase{"authd", AuthStatus::Authd, true, "", "Authd\nExpiring in: 75", "Force reauth"},
-                      StatusCase{"authd without a token", AuthStatus::Authd, false, "", "Authd", "Auth"},
-                      StatusCase{"failed", AuthStatus::AuthFailed, false, "No net", "AuthFailed\nReason:\nNo net", "Auth"},
-                      StatusCase{"failed with tags", AuthStatus::AuthFailed, false, "No token returned:\n<b>x</b>",
-                                 "AuthFailed\nReason:\nNo token returned:\n<\xE2\x80\x8B" "b>x<\xE2\x80\x8B/b>", "Auth"},
-                      StatusCase{"expired", AuthStatus::AuthExpired, false, "", "AuthExpired", "Auth"}),
+    ::testing::Values(
+        StatusCase{"not authd", AuthStatus::NotAuthd, false, "", "NotAuthd", "Auth"},
+        StatusCase{"authing", AuthStatus::Authing, false, "", "Authing", "Auth"},
+        StatusCase{"authd", AuthStatus::Authd, true, "", "Authd\nExpiring in: 75", "Force reauth"},
+        StatusCase{"authd without a token", AuthStatus::Authd, false, "", "Authd", "Auth"},
+        StatusCase{"failed", AuthStatus::AuthFailed, false, "No net", "AuthFailed\nReason:\nNo net", "Auth"},
+        StatusCase{"failed with tags", AuthStatus::AuthFailed, false, "No token returned:\n<b>x</b>",
+                   "AuthFailed\nReason:\nNo token returned:\n<\xE2\x80\x8B"
+                   "b>x<\xE2\x80\x8B/b>",
+                   "Auth"},
+        StatusCase{"expired", AuthStatus::AuthExpired, false, "", "AuthExpired", "Auth"}),
     testing_support::CaseName());
 
 TEST(PanelLines, DatesAndTints) {
     EXPECT_EQ(TSVFileItem::DateText(std::nullopt), "Never");
-    EXPECT_EQ(TSVFileItem::DateText(engine::DateTime::FromParts(2026, 12, 27, 7, 40, 2)), "2026/12/27\n07:40:02");
+    EXPECT_EQ(TSVFileItem::DateText(engine::DateTime::FromParts(2026, 12, 27, 7, 40, 2)),
+              "2026/12/27\n07:40:02");
     EXPECT_EQ(TSVFileItem::TintOf(TSVFileItem::UpdateStatus::Ready), engine::Color(0, 1, 0, 1));
     EXPECT_EQ(TSVFileItem::TintOf(TSVFileItem::UpdateStatus::Working),
               engine::Color(1, 0.92156863f, 0.015686275f, 1));
@@ -80,7 +84,8 @@ protected:
     }
     engine::Text& Label(const std::string& path) { return *engine::FindWidget<engine::Text>(path); }
     engine::Color Tint(const std::string& name) {
-        return engine::FindWidget<engine::Image>(std::string(sheets_tool::kList) + "/" + name + "/Status")->color();
+        return engine::FindWidget<engine::Image>(std::string(sheets_tool::kList) + "/" + name + "/Status")
+            ->color();
     }
     std::string Line(const std::string& name, const char* part) {
         return Label(std::string(sheets_tool::kList) + "/" + name + "/" + part).text();

@@ -154,7 +154,8 @@ TEST_F(RequestsTest, AStoppedRequestStaysSilent) {
     // A second Get on one request stops the first download: only the second one answers.
     Calls before, after;
     Request* plain = engine::GameObject::Create("plain").AddComponent<Request>();
-    plain->Get(standIn().baseUrl() + "/spreadsheets/export?id=doc&gid=0", before.Complete(), before.Fail(), {});
+    plain->Get(standIn().baseUrl() + "/spreadsheets/export?id=doc&gid=0", before.Complete(), before.Fail(),
+               {});
     plain->Get(standIn().baseUrl() + "/drive/v2/files", after.Complete(), after.Fail(), {});
     ASSERT_TRUE(Pump([&] { return after.count() > 0; }));
     Step(5);
@@ -165,7 +166,8 @@ TEST_F(RequestsTest, AStoppedRequestStaysSilent) {
 TEST_F(RequestsTest, TheFilesListComesThroughTheGetter) {
     SignIn();
     std::string reply;
-    QEL::GoogleDriveAccess::DriveFileGetter::Instance()->GetFileList([&](const std::string& r) { reply = r; }, {});
+    QEL::GoogleDriveAccess::DriveFileGetter::Instance()->GetFileList([&](const std::string& r) { reply = r; },
+                                                                     {});
     ASSERT_TRUE(Pump([&] { return !reply.empty(); }));
     auto list = QEL::GoogleDriveAccess::DriveFileGetter::Instance()->FileListCompleted(reply);
     ASSERT_TRUE(list);
@@ -207,14 +209,16 @@ TEST_F(RequestsTest, ARedirectToAnotherPortCarriesNoToken) {
     exports.server().Get("/spreadsheets/export", [&](const httplib::Request&, httplib::Response& res) {
         res.set_redirect(elsewhere);
     });
-    exports.server().Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
-    ASSERT_TRUE(engine::WriteFileAtomically(settingsFolder() / "sheets.json",
-                                            R"({"apiBase":")" + standIn().baseUrl() + R"(","exportBase":")" +
-                                                exports.base() + R"("})"));
+    exports.server().Get("/here",
+                         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+    ASSERT_TRUE(engine::WriteFileAtomically(
+        settingsFolder() / "sheets.json",
+        R"({"apiBase":")" + standIn().baseUrl() + R"(","exportBase":")" + exports.base() + R"("})"));
     ApplySettings();
     SignIn();
     Calls away, home;
-    Make().StartRequest<AuthorizedRequest>(SheetEndpoints::ExportUrl("doc", "0"), away.Complete(), away.Fail());
+    Make().StartRequest<AuthorizedRequest>(SheetEndpoints::ExportUrl("doc", "0"), away.Complete(),
+                                           away.Fail());
     Make().StartRequest<AuthorizedRequest>(exports.base() + "/here", home.Complete(), home.Fail());
     ASSERT_TRUE(Pump([&] { return away.count() > 0 && home.count() > 0; }));
     EXPECT_EQ(away.completed, std::vector<std::string>{"no token"});
@@ -228,7 +232,8 @@ TEST_F(RequestsTest, TheTokenGoesToNoOtherAddress) {
     Make().StartRequest<AuthorizedRequest>(other.base() + "/echo", calls.Complete(), calls.Fail());
     ASSERT_TRUE(Pump([&] { return calls.count() > 0; }));
     EXPECT_EQ(calls.failed,
-              std::vector<std::string>{"Refused: the address is not one of the sheet service's (https, or http on this machine)"});
+              std::vector<std::string>{
+                  "Refused: the address is not one of the sheet service's (https, or http on this machine)"});
 }
 
 struct UrlCase {

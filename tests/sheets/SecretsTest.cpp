@@ -31,8 +31,8 @@ class SecretsTest : public sheets_testing::SheetsTest {
 protected:
     void SetUp() override {
         SheetsTest::SetUp();
-        for (const auto& [gid, text] : {std::pair{"0", "g\n"}, std::pair{"1", "p\n"}, std::pair{"2", "i\n"},
-                                        std::pair{"3", "s\n"}})
+        for (const auto& [gid, text] :
+             {std::pair{"0", "g\n"}, std::pair{"1", "p\n"}, std::pair{"2", "i\n"}, std::pair{"3", "s\n"}})
             standIn().AddTab("kordavin-design-tables", gid, text);
     }
 };
@@ -68,7 +68,8 @@ TEST_F(SecretsTest, AWholeRunKeepsEverySecretOutOfLogLabelsPreferencesAndOutput)
     std::vector<std::pair<std::string, std::string>> places;
     for (const auto& entry : log.entries()) places.emplace_back("log", entry.message);
     for (const auto& line : output) places.emplace_back("output", line);
-    for (auto* text : engine::FindObjectsOfType<engine::Text>(true)) places.emplace_back("label", text->text());
+    for (auto* text : engine::FindObjectsOfType<engine::Text>(true))
+        places.emplace_back("label", text->text());
     ASSERT_TRUE(engine::Preferences::Save());
     for (const auto& entry : fs::directory_iterator(dataPath()))
         if (entry.path().filename().string().rfind("preferences.db", 0) == 0)

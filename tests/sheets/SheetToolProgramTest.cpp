@@ -34,7 +34,8 @@ Ran RunTool(const std::string& arguments) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return ran;
     std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) ran.output.append(buffer.data(), n);
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        ran.output.append(buffer.data(), n);
     const int raw = ::pclose(pipe);
     ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return ran;
@@ -61,8 +62,8 @@ TEST(SheetToolProgram, StandInRefreshAllWritesTheTreesTablesByteForByte) {
 TEST(SheetToolProgram, TablesGoWhereToldAndFailuresEndInThree) {
     testing_support::TempDir data;
     testing_support::TempDir tables;
-    const Ran ran = RunTool("--stand-in --refresh PartsData --refresh Unknown --data " + data.path().string() +
-                            " --tables " + tables.path().string());
+    const Ran ran = RunTool("--stand-in --refresh PartsData --refresh Unknown --data " +
+                            data.path().string() + " --tables " + tables.path().string());
     EXPECT_EQ(ran.status, 3) << ran.output;
     EXPECT_NE(ran.output.find("Unknown: no such line in the panel"), std::string::npos) << ran.output;
     EXPECT_EQ(Bytes(tables.path() / "PartsData.txt"), Bytes("content/resources/Data/PartsData.txt"));
@@ -88,8 +89,8 @@ TEST(SheetToolProgram, TheGameRunnerHoldsNoneOfTheTool) {
     const std::string game = Bytes(KORDAVIN_BINARY);
     const std::string tool = Bytes(KORDAVIN_SHEETS_BINARY);
     ASSERT_FALSE(game.empty());
-    for (const char* mark : {"urn:ietf:params:oauth:grant-type:jwt-bearer", "GoogleDriveAccess", "AccessTokenExp",
-                             "KORDAVIN_SHEETS_KEY_PASSWORD", "SheetServiceStandIn"}) {
+    for (const char* mark : {"urn:ietf:params:oauth:grant-type:jwt-bearer", "GoogleDriveAccess",
+                             "AccessTokenExp", "KORDAVIN_SHEETS_KEY_PASSWORD", "SheetServiceStandIn"}) {
         EXPECT_EQ(game.find(mark), std::string::npos) << mark;
         EXPECT_NE(tool.find(mark), std::string::npos) << mark;
     }

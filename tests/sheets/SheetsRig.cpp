@@ -39,7 +39,8 @@ void SheetsTest::TearDown() {
 
 std::string SheetsTest::DefaultJwtParams() const {
     return R"({"user":")" + Account().issuer() + R"(","scope":")" + std::string(kScope) + R"(","aud":")" +
-           std::string(kAudience) + R"(","expireSeconds":3600,"keyPath":")" + Account().keyPath().string() + R"("})";
+           std::string(kAudience) + R"(","expireSeconds":3600,"keyPath":")" + Account().keyPath().string() +
+           R"("})";
 }
 
 void SheetsTest::WriteJwtParams(const std::string& json) {
@@ -59,7 +60,8 @@ void SheetsTest::RestartTool() {
 }
 
 std::int64_t SheetsTest::UtcSeconds() {
-    return (engine::DateTime::UtcNow().ticks() - engine::DateTime::UnixEpochTicks) / engine::TimeSpan::TicksPerSecond;
+    return (engine::DateTime::UtcNow().ticks() - engine::DateTime::UnixEpochTicks) /
+           engine::TimeSpan::TicksPerSecond;
 }
 
 void SheetsTest::SyncStandInClock() { standIn_->SetNowSeconds(UtcSeconds()); }

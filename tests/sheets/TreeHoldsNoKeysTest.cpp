@@ -65,7 +65,8 @@ TEST(TreeHoldsNoKeys, TheCheckFindsAPlantedKey) {
     const fs::path root = fs::temp_directory_path() / ("kordavin-keycheck-" + std::to_string(::getpid()));
     fs::create_directories(root / "content" / "AuthParams");
     std::ofstream(root / "content" / "AuthParams" / "key.bytes") << "x";
-    std::ofstream(root / "notes.txt") << "-----BEGIN RSA PRIVATE" << " KEY-----\nabc\n";
+    std::ofstream(root / "notes.txt") << "-----BEGIN RSA PRIVATE"
+                                      << " KEY-----\nabc\n";
     std::ofstream(root / "clean.txt") << "BEGIN PUBLIC KEY";
     const auto found = KeysIn(root);
     fs::remove_all(root);

@@ -1,8 +1,7 @@
-#include "game/services/sheets/tsv/TSVData.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "game/services/sheets/tsv/TSVData.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
 
@@ -32,23 +31,35 @@ TEST_P(TsvDataTest, ReadsRowsByColumnName) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TsvDataTest,
     ::testing::Values(
-        TsvCase{"seven line sample",
-                "a\tb\tc\nName\tValue\tNote\nx\t1\t\n#IGNORE\t2\t\ny\t3\tz\n#EOF\t\t\nq\t4\t",
+        TsvCase{
+            "seven line sample",
+            "a\tb\tc\nName\tValue\tNote\nx\t1\t\n#IGNORE\t2\t\ny\t3\tz\n#EOF\t\t\nq\t4\t",
+            -1,
+            {{{"Name", "x"}, {"Value", "1"}, {"Note", ""}}, {{"Name", "y"}, {"Value", "3"}, {"Note", "z"}}}},
+        TsvCase{"narrow first line",
+                "a\tb\nName\tValue\tNote\nx\t1\textra",
                 -1,
-                {{{"Name", "x"}, {"Value", "1"}, {"Note", ""}}, {{"Name", "y"}, {"Value", "3"}, {"Note", "z"}}}},
-        TsvCase{"narrow first line", "a\tb\nName\tValue\tNote\nx\t1\textra", -1, {{{"Name", "x"}, {"Value", "1"}}}},
-        TsvCase{"duplicate header", "a\tb\tc\n Name\tValue\tName\nx\t1\ty", -1, {{{"Name", "x"}, {"Value", "1"}}}},
+                {{{"Name", "x"}, {"Value", "1"}}}},
+        TsvCase{"duplicate header",
+                "a\tb\tc\n Name\tValue\tName\nx\t1\ty",
+                -1,
+                {{{"Name", "x"}, {"Value", "1"}}}},
         TsvCase{"empty column name", "a\tb\tc\nName\t\tNote\nx\t1\t2", -1, {{{"Name", "x"}, {"Note", "2"}}}},
         TsvCase{"descriptor is the line count", "a\tb\nName\tValue\nx\t1", 3, {}},
         TsvCase{"descriptor beyond the text", "a\tb\nName\tValue\nx\t1", 9, {}},
         TsvCase{"descriptor one", "Name\tValue\nx\t1", 1, {{{"Name", "x"}, {"Value", "1"}}}},
         TsvCase{"trailing line break", "a\tb\nName\tValue\nx\t1\n", -1, {{{"Name", "x"}, {"Value", "1"}}}},
         TsvCase{"crlf", "a\tb\r\nName\tValue\r\nx\t1\r\n", -1, {{{"Name", "x"}, {"Value", "1"}}}},
-        TsvCase{"lone cr stays in its cell", "a\tb\nName\tValue\nx\r\t1\r", -1,
+        TsvCase{"lone cr stays in its cell",
+                "a\tb\nName\tValue\nx\r\t1\r",
+                -1,
                 {{{"Name", "x\r"}, {"Value", "1\r"}}}},
-        TsvCase{"short lines read empty", "a\tb\tc\nName\tValue\tNote\nx\n\ty", -1,
+        TsvCase{"short lines read empty",
+                "a\tb\tc\nName\tValue\tNote\nx\n\ty",
+                -1,
                 {{{"Name", "x"}, {"Value", ""}, {"Note", ""}}, {{"Name", ""}, {"Value", "y"}, {"Note", ""}}}},
-        TsvCase{"an empty line is no row", "a\tb\nName\tValue\n\n\nx\t1", -1, {{{"Name", "x"}, {"Value", "1"}}}},
+        TsvCase{
+            "an empty line is no row", "a\tb\nName\tValue\n\n\nx\t1", -1, {{{"Name", "x"}, {"Value", "1"}}}},
         TsvCase{"no quoting", "a\tb\nName\tValue\n\"x\ty\"\t1", -1, {{{"Name", "\"x"}, {"Value", "y\""}}}},
         TsvCase{"empty text", "", -1, {}}),
     testing_support::CaseName());

@@ -1,5 +1,3 @@
-#include "game/services/sheets/tsv/TSVManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "engine/storage/FileIo.h"
 #include "game/services/sheets/auth/AuthManager.h"
 #include "game/services/sheets/tsv/TSVFileList.h"
+#include "game/services/sheets/tsv/TSVManager.h"
 #include "tests/sheets/SheetsRig.h"
 #include "tests/support/CaseNames.h"
 
@@ -81,7 +80,8 @@ TEST(TsvFileListJson, RoundTripsInItsMemberOrder) {
     EXPECT_FALSE((*other)["Good"]->modifiedDate);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"../../evil\" refused"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"a b\" refused"));
-    for (const char* bad : {"", "[]", "{\"tsvs\":[]}", "not json"}) EXPECT_FALSE(TSVFileList::FromJson(bad)) << bad;
+    for (const char* bad : {"", "[]", "{\"tsvs\":[]}", "not json"})
+        EXPECT_FALSE(TSVFileList::FromJson(bad)) << bad;
     EXPECT_EQ(TSVFile().ToString(), "[TSVFile: displayName= , internalName= , id= , gid= , modifiedDate=]");
 }
 
@@ -98,7 +98,8 @@ protected:
     // Downloads a tab and runs until a callback came; "ok", "failed" or "none".
     std::string Download(const std::string& name, int frames = 600) {
         std::string outcome = "none";
-        Manager().DownloadTSV(name, [&] { outcome = "ok"; }, [&] { outcome = "failed"; });
+        Manager().DownloadTSV(
+            name, [&] { outcome = "ok"; }, [&] { outcome = "failed"; });
         Pump([&] { return outcome != "none"; }, frames);
         return outcome;
     }
@@ -176,10 +177,13 @@ TEST_P(TsvFailedDownloads, KeepTheFileAndItsDate) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, TsvFailedDownloads,
     ::testing::Values(
-        BadReply{"not found", [](SheetServiceStandIn& s) { s.SetStatus(SheetServiceStandIn::ExportPath, 404); }},
+        BadReply{"not found",
+                 [](SheetServiceStandIn& s) { s.SetStatus(SheetServiceStandIn::ExportPath, 404); }},
         BadReply{"empty", [](SheetServiceStandIn& s) { s.SetRawBody(SheetServiceStandIn::ExportPath, ""); }},
         BadReply{"nul byte",
-                 [](SheetServiceStandIn& s) { s.SetRawBody(SheetServiceStandIn::ExportPath, std::string("a\0b", 3)); }},
+                 [](SheetServiceStandIn& s) {
+                     s.SetRawBody(SheetServiceStandIn::ExportPath, std::string("a\0b", 3));
+                 }},
         BadReply{"over 8 MB",
                  [](SheetServiceStandIn& s) {
                      s.SetRawBody(SheetServiceStandIn::ExportPath, std::string((8u << 20) + 1, 'x'));
@@ -213,7 +217,8 @@ TEST_F(TsvManagerTest, TablesLoadFromTheDownloadElseFromTheDesignersFolder) {
     engine::LogCapture log;
     EXPECT_FALSE(Manager().LoadTSV("Elsewhere"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no table \"Elsewhere\""));
-    EXPECT_EQ(TSVManager::GetResourcesTSVPath("PartsData"), (TSVManager::DefaultEditorTSVPath() / "PartsData").generic_string());
+    EXPECT_EQ(TSVManager::GetResourcesTSVPath("PartsData"),
+              (TSVManager::DefaultEditorTSVPath() / "PartsData").generic_string());
 }
 
 struct ClearCase {
@@ -264,15 +269,20 @@ TEST_P(TsvClearCache, ClearsOnlyAFolderOfTheToolsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, TsvClearCache,
-    ::testing::Values(
-        ClearCase{"the tool's cache", [](const fs::path& p) { return p / "QEL" / "GoogleDriveAccess" / "TSV"; }, true},
-        ClearCase{"a subfolder", [](const fs::path& p) { return p / "tables"; }, true},
-        ClearCase{"the persistent root", [](const fs::path& p) { return p; }, false},
-        ClearCase{"the root with a separator", [](const fs::path& p) { return p / ""; }, false},
-        ClearCase{"climbing out", [](const fs::path& p) { return p / ".." / (p.filename().string() + "-x"); }, false},
-        ClearCase{"persistent other", [](const fs::path& p) { return fs::path(p.string() + "-other"); }, false},
-        ClearCase{"a link", [](const fs::path& p) { return p / "linked"; }, false},
-        ClearCase{"the designers folder", [](const fs::path&) { return TSVManager::DefaultEditorTSVPath(); }, false}),
+    ::testing::Values(ClearCase{"the tool's cache",
+                                [](const fs::path& p) { return p / "QEL" / "GoogleDriveAccess" / "TSV"; },
+                                true},
+                      ClearCase{"a subfolder", [](const fs::path& p) { return p / "tables"; }, true},
+                      ClearCase{"the persistent root", [](const fs::path& p) { return p; }, false},
+                      ClearCase{"the root with a separator", [](const fs::path& p) { return p / ""; }, false},
+                      ClearCase{"climbing out",
+                                [](const fs::path& p) { return p / ".." / (p.filename().string() + "-x"); },
+                                false},
+                      ClearCase{"persistent other",
+                                [](const fs::path& p) { return fs::path(p.string() + "-other"); }, false},
+                      ClearCase{"a link", [](const fs::path& p) { return p / "linked"; }, false},
+                      ClearCase{"the designers folder",
+                                [](const fs::path&) { return TSVManager::DefaultEditorTSVPath(); }, false}),
     testing_support::CaseName());
 
 TEST_F(TsvManagerTest, ClearingRemovesLinksWithoutFollowingThem) {

@@ -129,7 +129,8 @@ TEST_F(UtilitiesTest, PopRandomAndPrintableLists) {
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(ListExtensions::ToPrintableString(std::vector<int>{}), "[]");
     EXPECT_EQ(ListExtensions::ToPrintableString(std::vector<int>{1, 2}), "[1, 2]");
-    EXPECT_EQ(ListExtensions::ToPrintableString(std::vector<int>{1, 2}, [](int i) { return i * 10; }), "[10, 20]");
+    EXPECT_EQ(ListExtensions::ToPrintableString(std::vector<int>{1, 2}, [](int i) { return i * 10; }),
+              "[10, 20]");
 }
 
 struct Inner {
@@ -196,17 +197,22 @@ TEST_F(UtilitiesTest, FilesBackupAndClearingKeepsWhatLinksLeadTo) {
 TEST(SafeText, CapsWholeCharactersAndHidesSecrets) {
     EXPECT_EQ(QEL::GoogleDriveAccess::CapCharacters("h\xC3\xA9llo", 2), "h\xC3\xA9");
     EXPECT_EQ(QEL::GoogleDriveAccess::CapCharacters("abc", 5), "abc");
-    EXPECT_EQ(QEL::GoogleDriveAccess::HideSecrets("got eyJsecret123 and eyJsecret123", {"eyJsecret123", "ab"}),
-              "got [hidden] and [hidden]");
+    EXPECT_EQ(
+        QEL::GoogleDriveAccess::HideSecrets("got eyJsecret123 and eyJsecret123", {"eyJsecret123", "ab"}),
+        "got [hidden] and [hidden]");
 }
 
 TEST_F(UtilitiesTest, RichTextEscapeLetsNoTagStart) {
     using QEL::GoogleDriveAccess::UI::EscapeRichText;
-    EXPECT_EQ(EscapeRichText("a<color=red>b"), "a<\xE2\x80\x8B" "color=red>b");
+    EXPECT_EQ(EscapeRichText("a<color=red>b"),
+              "a<\xE2\x80\x8B"
+              "color=red>b");
     EXPECT_EQ(EscapeRichText("line\nnext\tcell\r\x01"), "line\nnext\tcell  ");
     auto* text = engine::GameObject::Create("label").AddComponent<engine::Text>();
     text->SetText(EscapeRichText("<b>bold</b>"));
-    EXPECT_EQ(text->plainText(), "<\xE2\x80\x8B" "b>bold<\xE2\x80\x8B/b>");
+    EXPECT_EQ(text->plainText(),
+              "<\xE2\x80\x8B"
+              "b>bold<\xE2\x80\x8B/b>");
 }
 
 }  // namespace sheets_utilities

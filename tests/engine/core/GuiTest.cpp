@@ -1,9 +1,8 @@
-#include "engine/core/Gui.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Gui.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

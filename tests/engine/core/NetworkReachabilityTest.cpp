@@ -1,8 +1,7 @@
-#include "engine/core/NetworkReachability.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/NetworkReachability.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

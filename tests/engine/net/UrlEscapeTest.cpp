@@ -1,7 +1,6 @@
-#include "engine/net/UrlEscape.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/net/UrlEscape.h"
 #include "tests/support/CaseNames.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/storage/CredentialStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/CredentialStore.h"
 #include "engine/storage/FileIo.h"
 #include "tests/support/EngineTest.h"
 

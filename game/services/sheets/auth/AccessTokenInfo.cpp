@@ -16,7 +16,8 @@ bool AccessTokenInfo::SaveToPrefs() const {
     const bool stored = engine::CredentialStore::Set(TokenPrefsKey, Token);
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, ExpirationDate.ticks());
-    engine::Preferences::SetString(TokenExpPrefsKey, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    engine::Preferences::SetString(TokenExpPrefsKey,
+                                   std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     return engine::Preferences::Save() && stored;
 }
 
@@ -26,7 +27,8 @@ std::optional<AccessTokenInfo> AccessTokenInfo::GetFromPrefs() {
     const std::string text = engine::Preferences::GetString(TokenExpPrefsKey, "");
     std::int64_t ticks = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ticks);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || ticks <= 0) return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || ticks <= 0)
+        return std::nullopt;
     const engine::DateTime expiry(ticks, engine::DateTimeKind::Local);
     if (expiry <= engine::DateTime::Now()) return std::nullopt;
     return AccessTokenInfo(std::move(*token), expiry);

@@ -17,7 +17,8 @@ namespace QEL::GoogleDriveAccess {
 
 engine::Event<>& AuthManager::AccessTokenRefreshedEvent() {
     static engine::Event<> event;
-    [[maybe_unused]] static const bool registered = engine::RegisterStaticReset([] { event = engine::Event<>{}; });
+    [[maybe_unused]] static const bool registered =
+        engine::RegisterStaticReset([] { event = engine::Event<>{}; });
     return event;
 }
 
@@ -38,8 +39,10 @@ void AuthManager::Load() {
 }
 
 void AuthManager::Save() {
-    if (AccessToken) AccessToken->SaveToPrefs();
-    else AccessTokenInfo::ClearFromPrefs();
+    if (AccessToken)
+        AccessToken->SaveToPrefs();
+    else
+        AccessTokenInfo::ClearFromPrefs();
 }
 
 std::filesystem::path AuthManager::EditorAuthParamsPath() {
@@ -59,7 +62,8 @@ std::optional<JWTParams> AuthManager::LoadParams() const {
 void AuthManager::Fail(std::string reason) {
     Status = AuthStatus::AuthFailed;
     const std::string token = AccessToken ? AccessToken->Token : std::string();
-    AuthFailureReason = CapCharacters(HideSecrets(std::move(reason), {pendingAssertion_, token}), MaxReasonCharacters);
+    AuthFailureReason =
+        CapCharacters(HideSecrets(std::move(reason), {pendingAssertion_, token}), MaxReasonCharacters);
 }
 
 void AuthManager::RequestAuth() {
@@ -142,7 +146,9 @@ void AuthManager::StopTokenInvalidation() {
     invalidatorCoroutine.reset();
 }
 
-engine::Routine AuthManager::WaitForRealSeconds(double seconds) { return UniversalCoroutine::WaitForRealSeconds(seconds); }
+engine::Routine AuthManager::WaitForRealSeconds(double seconds) {
+    return UniversalCoroutine::WaitForRealSeconds(seconds);
+}
 
 engine::Routine AuthManager::ExpiryWatch(double seconds) {
     co_await WaitForRealSeconds(seconds);
@@ -185,7 +191,8 @@ engine::Routine AuthManager::TokenRequest(std::string packedJWT) {
         co_return;
     }
     pendingAssertion_.clear();
-    AccessToken.emplace(token->get<std::string>(), requestDate.AddSeconds(static_cast<double>(TokenLifetimeSeconds)));
+    AccessToken.emplace(token->get<std::string>(),
+                        requestDate.AddSeconds(static_cast<double>(TokenLifetimeSeconds)));
     Status = AuthStatus::Authd;
     AuthFailureReason.clear();
     StartTokenInvalidation();

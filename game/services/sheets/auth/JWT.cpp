@@ -27,24 +27,28 @@ JWT& JWT::SetScope(std::string value) {
 }
 
 std::string JWT::GetClaimJson() const {
-    return engine::JsonUtility::ToJson(JWTClaim{user, scope, aud, issueSeconds + expireSeconds, issueSeconds});
+    return engine::JsonUtility::ToJson(
+        JWTClaim{user, scope, aud, issueSeconds + expireSeconds, issueSeconds});
 }
 
 std::string JWT::Get() const {
     const std::string base64Header = EncodeToBase64Url(Header);
     const std::string base64Claim = EncodeToBase64Url(GetClaimJson());
     const auto signature = GetSignature(base64Header, base64Claim);
-    return base64Header + "." + base64Claim + "." + EncodeToBase64Url(std::span<const std::uint8_t>(signature));
+    return base64Header + "." + base64Claim + "." +
+           EncodeToBase64Url(std::span<const std::uint8_t>(signature));
 }
 
 KeyContainer JWT::LoadCertificate() const {
     auto password = SheetSettings::Current().KeyPassword();
     if (!password)
-        throw KeyError(std::string("no password for the key container (set ") + SheetSettings::PasswordVariable + ")");
+        throw KeyError(std::string("no password for the key container (set ") +
+                       SheetSettings::PasswordVariable + ")");
     return KeyContainer::Open(certData, *password);
 }
 
-std::vector<std::uint8_t> JWT::GetSignature(std::string_view base64Header, std::string_view base64Claim) const {
+std::vector<std::uint8_t> JWT::GetSignature(std::string_view base64Header,
+                                            std::string_view base64Claim) const {
     const KeyContainer key = LoadCertificate();
     std::string signingInput;
     signingInput.reserve(base64Header.size() + 1 + base64Claim.size());
@@ -61,8 +65,10 @@ std::string JWT::EncodeToBase64Url(std::span<const std::uint8_t> bytes) {
     std::string text = Encryption::ToBase64(bytes);
     while (!text.empty() && text.back() == '=') text.pop_back();
     for (char& c : text) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
     return text;
 }
@@ -72,10 +78,14 @@ std::optional<std::vector<std::uint8_t>> JWT::DecodeBytesFromBase64Url(std::stri
     standard.reserve(text.size() + 3);
     for (char c : text) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (plain) standard += c;
-        else if (c == '-') standard += '+';
-        else if (c == '_') standard += '/';
-        else return std::nullopt;  // '+', '/', '=', blanks and the rest are not base64url
+        if (plain)
+            standard += c;
+        else if (c == '-')
+            standard += '+';
+        else if (c == '_')
+            standard += '/';
+        else
+            return std::nullopt;  // '+', '/', '=', blanks and the rest are not base64url
     }
     // One character left over can hold no whole byte.
     if (standard.size() % 4 == 1) return std::nullopt;

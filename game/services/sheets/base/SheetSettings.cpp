@@ -11,7 +11,8 @@ namespace QEL::GoogleDriveAccess {
 
 SheetSettings& SheetSettings::Current() {
     static SheetSettings settings;
-    [[maybe_unused]] static const bool registered = engine::RegisterStaticReset([] { settings = SheetSettings{}; });
+    [[maybe_unused]] static const bool registered =
+        engine::RegisterStaticReset([] { settings = SheetSettings{}; });
     return settings;
 }
 
@@ -27,7 +28,8 @@ std::optional<std::string> SheetSettings::Load(const std::filesystem::path& fold
     SheetsJson loaded = parsed.take();
     for (const std::string* base : {&loaded.apiBase, &loaded.exportBase}) {
         if (!SheetEndpoints::IsAllowedBase(*base))
-            return file.string() + ": \"" + *base + "\" is not an https address or an http address on this machine";
+            return file.string() + ": \"" + *base +
+                   "\" is not an https address or an http address on this machine";
     }
     if (!std::isfinite(loaded.requestTimeoutSeconds) || loaded.requestTimeoutSeconds <= 0)
         return file.string() + ": requestTimeoutSeconds must be above 0";

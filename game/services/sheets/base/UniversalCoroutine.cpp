@@ -4,7 +4,8 @@
 
 namespace QEL::GoogleDriveAccess {
 
-std::shared_ptr<UniversalCoroutine> UniversalCoroutine::Start(engine::Behaviour& anchor, engine::Routine routine,
+std::shared_ptr<UniversalCoroutine> UniversalCoroutine::Start(engine::Behaviour& anchor,
+                                                              engine::Routine routine,
                                                               std::function<void()> finishAction) {
     auto handle = std::make_shared<UniversalCoroutine>();
     handle->anchorBehaviour = engine::Handle<engine::Behaviour>(&anchor);

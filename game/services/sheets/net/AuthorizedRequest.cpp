@@ -31,7 +31,8 @@ engine::Routine AuthorizedRequest::GetCoro(std::string url, TextCallback OnCompl
 
 void AuthorizedRequest::ContinueRequesting(std::string url, TextCallback OnComplete, TextCallback OnFailure,
                                            ProgressCallback OnProgressChange) {
-    Launch(Download(std::move(url), std::move(OnComplete), std::move(OnFailure), std::move(OnProgressChange)));
+    Launch(
+        Download(std::move(url), std::move(OnComplete), std::move(OnFailure), std::move(OnProgressChange)));
 }
 
 engine::Routine AuthorizedRequest::WaitForAuth(TextCallback OnFailure) {

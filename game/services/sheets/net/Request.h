@@ -29,7 +29,8 @@ public:
     std::shared_ptr<UniversalCoroutine> getCoro;
 
     // Stops a download this request still runs, then starts GetCoro under a new handle.
-    void Get(std::string url, TextCallback OnComplete, TextCallback OnFailure, ProgressCallback OnProgressChange);
+    void Get(std::string url, TextCallback OnComplete, TextCallback OnFailure,
+             ProgressCallback OnProgressChange);
 
     // The web request for `url`; none, with the reason, when it may not be made.
     virtual std::optional<engine::WebRequest> GetWWW(const std::string& url, std::string& refusal);

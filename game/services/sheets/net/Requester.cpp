@@ -25,8 +25,9 @@ void Requester::RemoveRequest(engine::Handle<Request> request) {
 }
 
 int Requester::ActiveRequestCount() const {
-    return static_cast<int>(std::count_if(activeRequests.begin(), activeRequests.end(),
-                                          [](const engine::Handle<Request>& h) { return static_cast<bool>(h); }));
+    return static_cast<int>(
+        std::count_if(activeRequests.begin(), activeRequests.end(),
+                      [](const engine::Handle<Request>& h) { return static_cast<bool>(h); }));
 }
 
 }  // namespace QEL::GoogleDriveAccess

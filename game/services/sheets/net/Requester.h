@@ -32,14 +32,15 @@ public:
     // object named T's full type name and the next id ("...AuthorizedRequest0") under this
     // one, with a T on it that starts at once.
     template <class T>
-        requires std::derived_from<T, Request>
-    T* StartRequest(std::string url, TextCallback OnComplete, TextCallback OnFailure,
-                    ProgressCallback OnProgressChange = {}) {
+    requires std::derived_from<T, Request> T* StartRequest(std::string url, TextCallback OnComplete,
+                                                           TextCallback OnFailure,
+                                                           ProgressCallback OnProgressChange = {}) {
         if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
             if (OnFailure) OnFailure("No net");
             return nullptr;
         }
-        engine::GameObject& object = engine::GameObject::Create(std::string(T::FullTypeName) + std::to_string(lastId));
+        engine::GameObject& object =
+            engine::GameObject::Create(std::string(T::FullTypeName) + std::to_string(lastId));
         ++lastId;
         object.transform().SetParent(&transform(), false);
         T* request = object.AddComponent<T>();
@@ -47,14 +48,20 @@ public:
         activeRequests.push_back(handle);
         request->Get(
             std::move(url),
-            [this, handle, OnComplete](const std::string& result) { OnRequestCompleted(handle, OnComplete, result); },
-            [this, handle, OnFailure](const std::string& error) { OnRequestFailed(handle, OnFailure, error); },
+            [this, handle, OnComplete](const std::string& result) {
+                OnRequestCompleted(handle, OnComplete, result);
+            },
+            [this, handle, OnFailure](const std::string& error) {
+                OnRequestFailed(handle, OnFailure, error);
+            },
             std::move(OnProgressChange));
         return request;
     }
 
-    void OnRequestCompleted(engine::Handle<Request> request, const TextCallback& OnComplete, const std::string& result);
-    void OnRequestFailed(engine::Handle<Request> request, const TextCallback& OnFailure, const std::string& error);
+    void OnRequestCompleted(engine::Handle<Request> request, const TextCallback& OnComplete,
+                            const std::string& result);
+    void OnRequestFailed(engine::Handle<Request> request, const TextCallback& OnFailure,
+                         const std::string& error);
     void RemoveRequest(engine::Handle<Request> request);
     int ActiveRequestCount() const;
 };

@@ -39,8 +39,10 @@ std::string SheetEndpoints::ExportUrl(std::string_view id, std::string_view gid)
 
 std::optional<SheetEndpoints::Origin> SheetEndpoints::OriginOf(std::string_view text) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
-    if (!url || text.find_first_of(std::string_view("\0\r\n \t", 5)) != std::string_view::npos) return std::nullopt;
-    if (curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (!url || text.find_first_of(std::string_view("\0\r\n \t", 5)) != std::string_view::npos)
+        return std::nullopt;
+    if (curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
     auto scheme = Part(url.get(), CURLUPART_SCHEME);
     auto host = Part(url.get(), CURLUPART_HOST);
     auto port = Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);

@@ -148,7 +148,8 @@ TSVData TSVData::GetDataFromTSVText(std::string_view text, int descriptorRowNumb
     return data;
 }
 
-std::optional<TSVData> TSVData::GetDataFromTSVFile(const std::filesystem::path& path, int descriptorRowNumber) {
+std::optional<TSVData> TSVData::GetDataFromTSVFile(const std::filesystem::path& path,
+                                                   int descriptorRowNumber) {
     auto text = FileHelper::ReadAllText(path);
     if (!text) return std::nullopt;
     return GetDataFromTSVText(*text, descriptorRowNumber);
@@ -170,7 +171,8 @@ std::vector<std::vector<std::string>> TSVData::GetMatrixFromTSVText(std::string_
     return matrix;
 }
 
-std::optional<std::vector<std::vector<std::string>>> TSVData::GetMatrixFromTSVFile(const std::filesystem::path& path) {
+std::optional<std::vector<std::vector<std::string>>> TSVData::GetMatrixFromTSVFile(
+    const std::filesystem::path& path) {
     auto text = FileHelper::ReadAllText(path);
     if (!text) return std::nullopt;
     return GetMatrixFromTSVText(*text);

@@ -59,10 +59,12 @@ public:
     // Numbers of 0 and below other than -1 read as 2, with a warning.
     static TSVData GetDataFromTSVText(std::string_view text, int descriptorRowNumber = -1);
     // None when the file cannot be read (logged).
-    static std::optional<TSVData> GetDataFromTSVFile(const std::filesystem::path& path, int descriptorRowNumber = -1);
+    static std::optional<TSVData> GetDataFromTSVFile(const std::filesystem::path& path,
+                                                     int descriptorRowNumber = -1);
     // Every line that has characters, cut or filled to the first line's width.
     static std::vector<std::vector<std::string>> GetMatrixFromTSVText(std::string_view text);
-    static std::optional<std::vector<std::vector<std::string>>> GetMatrixFromTSVFile(const std::filesystem::path& path);
+    static std::optional<std::vector<std::vector<std::string>>> GetMatrixFromTSVFile(
+        const std::filesystem::path& path);
 
     Row& operator[](std::size_t index) { return rows.at(index); }
     const Row& operator[](std::size_t index) const { return rows.at(index); }

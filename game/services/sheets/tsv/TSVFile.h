@@ -30,7 +30,10 @@ struct TSVFile {
 
     TSVFile() = default;
     TSVFile(std::string internalName_, std::string id_, std::string gid_)
-        : displayName(internalName_), internalName(std::move(internalName_)), id(std::move(id_)), gid(std::move(gid_)) {}
+        : displayName(internalName_),
+          internalName(std::move(internalName_)),
+          id(std::move(id_)),
+          gid(std::move(gid_)) {}
 
     // "[TSVFile: displayName=..., internalName=..., id=..., gid=..., modifiedDate=...]"
     std::string ToString() const;

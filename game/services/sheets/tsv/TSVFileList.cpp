@@ -21,8 +21,10 @@ void Warn(std::string_view name, std::string_view member, std::string_view why) 
 void ReadText(const ordered& entry, const char* member, std::string_view name, std::string& out) {
     auto it = entry.find(member);
     if (it == entry.end() || it->is_null()) return;
-    if (it->is_string()) out = it->get<std::string>();
-    else Warn(name, member, "is not a text; kept as it was");
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        Warn(name, member, "is not a text; kept as it was");
 }
 
 std::optional<std::string> ReadOverride(const ordered& json, const char* member) {
@@ -73,15 +75,18 @@ void TSVFileList::RefreshKeys() {
 
 std::string TSVFileList::ToJson() const {
     ordered json = ordered::object();
-    json["editorTSVStorageOverride"] = editorTSVStorageOverride ? ordered(*editorTSVStorageOverride) : ordered();
-    json["externalTSVStorageOverride"] = externalTSVStorageOverride ? ordered(*externalTSVStorageOverride) : ordered();
+    json["editorTSVStorageOverride"] =
+        editorTSVStorageOverride ? ordered(*editorTSVStorageOverride) : ordered();
+    json["externalTSVStorageOverride"] =
+        externalTSVStorageOverride ? ordered(*externalTSVStorageOverride) : ordered();
     ordered tabs = ordered::object();
     for (const auto& [key, file] : tsvs) {
         ordered entry = ordered::object();
         entry["displayName"] = file.displayName;
         entry["id"] = file.id;
         entry["gid"] = file.gid;
-        entry["modifiedDate"] = file.modifiedDate ? ordered(file.modifiedDate->ToString(TSVFile::DateFormat)) : ordered();
+        entry["modifiedDate"] =
+            file.modifiedDate ? ordered(file.modifiedDate->ToString(TSVFile::DateFormat)) : ordered();
         entry["descriptorRow"] = file.descriptorRow;
         tabs[key] = std::move(entry);
     }
@@ -117,14 +122,19 @@ std::optional<TSVFileList> TSVFileList::FromJson(std::string_view text) {
         ReadText(entry, "gid", name, file.gid);
         if (auto it = entry.find("modifiedDate"); it != entry.end() && !it->is_null()) {
             std::optional<engine::DateTime> date;
-            if (it->is_string()) date = engine::DateTime::ParseExact(it->get<std::string>(), TSVFile::DateFormat);
-            if (date) file.modifiedDate = date->SpecifyKind(engine::DateTimeKind::Local);
-            else Warn(name, "modifiedDate", "does not read as MM/dd/yyyy HH:mm:ss; taken as never");
+            if (it->is_string())
+                date = engine::DateTime::ParseExact(it->get<std::string>(), TSVFile::DateFormat);
+            if (date)
+                file.modifiedDate = date->SpecifyKind(engine::DateTimeKind::Local);
+            else
+                Warn(name, "modifiedDate", "does not read as MM/dd/yyyy HH:mm:ss; taken as never");
         }
         if (auto it = entry.find("descriptorRow"); it != entry.end() && !it->is_null()) {
-            if (it->is_number_integer() && it->get<std::int64_t>() >= -1000000 && it->get<std::int64_t>() <= 1000000)
+            if (it->is_number_integer() && it->get<std::int64_t>() >= -1000000 &&
+                it->get<std::int64_t>() <= 1000000)
                 file.descriptorRow = it->get<int>();
-            else Warn(name, "descriptorRow", "is not a whole number; the default is used");
+            else
+                Warn(name, "descriptorRow", "is not a whole number; the default is used");
         }
         list.Add(std::move(file));
     }

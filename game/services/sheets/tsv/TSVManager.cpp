@@ -82,9 +82,11 @@ void TSVManager::SetAsideConfig() {
         std::error_code ec;
         if (from && to) fs::rename(*from, *to, ec);
         if (from && to && !ec)
-            engine::Debug::LogError(std::string(kLog) + ConfigFileName + " does not read; set aside as " + aside);
+            engine::Debug::LogError(std::string(kLog) + ConfigFileName + " does not read; set aside as " +
+                                    aside);
         else
-            engine::Debug::LogError(std::string(kLog) + ConfigFileName + " does not read and cannot be set aside");
+            engine::Debug::LogError(std::string(kLog) + ConfigFileName +
+                                    " does not read and cannot be set aside");
         return;
     }
 }
@@ -106,7 +108,8 @@ void TSVManager::Load() {
             files = std::move(*parsed);
             return;
         }
-        engine::Debug::LogError(std::string(kLog) + "the shipped resource \"" + ResourcesConfigPath + "\" does not read");
+        engine::Debug::LogError(std::string(kLog) + "the shipped resource \"" + ResourcesConfigPath +
+                                "\" does not read");
     }
     files = TSVFileList();
     Save();
@@ -128,7 +131,8 @@ std::string TSVManager::GetResourcesTSVPath(std::string_view internalName) {
     const std::string editor = GetTSVPath(internalName, false).generic_string();
     const std::size_t at = editor.rfind("Resources/");
     std::string path = at == std::string::npos ? editor : editor.substr(at + 10);
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, TSVFileExtension) == 0) path.resize(path.size() - 4);
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, TSVFileExtension) == 0)
+        path.resize(path.size() - 4);
     return path;
 }
 
@@ -181,7 +185,8 @@ void TSVManager::DownloadTSV(std::string internalName, std::function<void()> onS
     requester->StartRequest<AuthorizedRequest>(
         GetUrlForTSV(file->id, file->gid),
         [self, internalName, onSuccess, onFailure](const std::string& data) {
-            if (TSVManager* manager = self.Get()) manager->OnDownloadSuccess(internalName, data, onSuccess, onFailure);
+            if (TSVManager* manager = self.Get())
+                manager->OnDownloadSuccess(internalName, data, onSuccess, onFailure);
         },
         [self, internalName, onFailure](const std::string& reason) {
             if (TSVManager* manager = self.Get()) manager->OnDownloadFailure(internalName, reason, onFailure);
@@ -201,7 +206,8 @@ void TSVManager::OnDownloadSuccess(const std::string& internalName, const std::s
     if (data.empty()) return OnDownloadFailure(internalName, "the export is empty", failAction);
     if (data.find('\0') != std::string::npos)
         return OnDownloadFailure(internalName, "the export holds a NUL byte", failAction);
-    if (!SaveTSV(internalName, data)) return OnDownloadFailure(internalName, "the table cannot be written", failAction);
+    if (!SaveTSV(internalName, data))
+        return OnDownloadFailure(internalName, "the table cannot be written", failAction);
     if (TSVFile* file = files[internalName]) file->status = FileUpdateStatus::Ready;
     if (finishAction) finishAction();
 }
@@ -217,8 +223,10 @@ bool TSVManager::ClearCache() {
     const fs::path target = Canonical(ExternalTSVPath());
     const fs::path persistent = Canonical(engine::Application::persistentDataPath());
     const fs::path designers = Canonical(engine::Resources::root());
-    const bool strictlyInside = !target.empty() && !persistent.empty() && target != persistent && Within(target, persistent);
-    const bool touchesDesigners = !designers.empty() && (Within(target, designers) || Within(designers, target));
+    const bool strictlyInside =
+        !target.empty() && !persistent.empty() && target != persistent && Within(target, persistent);
+    const bool touchesDesigners =
+        !designers.empty() && (Within(target, designers) || Within(designers, target));
     if (!strictlyInside || touchesDesigners) {
         engine::Debug::LogWarning(std::string(kLog) + "the cache was not cleared: " + target.string() +
                                   " is not a folder of the tool's own inside " + persistent.string());

@@ -52,12 +52,14 @@ public:
     static std::string GetResourcesTSVPath(std::string_view internalName);
 
     // A name not in the list: nothing happens, neither callback runs.
-    void DownloadTSV(std::string internalName, std::function<void()> onSuccess, std::function<void()> onFailure);
+    void DownloadTSV(std::string internalName, std::function<void()> onSuccess,
+                     std::function<void()> onFailure);
     static std::string GetUrlForTSV(std::string_view id, std::string_view gid);
     void OnDownloadProgressChange(std::string_view internalName, float progress);
     // An empty reply or one with a NUL byte fails; so does a table that cannot be written.
     void OnDownloadSuccess(const std::string& internalName, const std::string& data,
-                           const std::function<void()>& finishAction, const std::function<void()>& failAction);
+                           const std::function<void()>& finishAction,
+                           const std::function<void()>& failAction);
     void OnDownloadFailure(const std::string& internalName, const std::string& reason,
                            const std::function<void()>& finishAction);
 

@@ -22,10 +22,13 @@ void Control::TestLoad() {
     auto table = manager->LoadTSV(field->text());
     if (!table) return;
     lastTestLoadRows = table->Count();
-    for (const Row& row : table->rows) lastTestLoadText += ListExtensions::ToPrintableString(row.Values()) + "\n";
+    for (const Row& row : table->rows)
+        lastTestLoadText += ListExtensions::ToPrintableString(row.Values()) + "\n";
 }
 
-std::string Control::ButtonText(const AuthManager& auth) { return auth.IsTokenValid() ? "Force reauth" : "Auth"; }
+std::string Control::ButtonText(const AuthManager& auth) {
+    return auth.IsTokenValid() ? "Force reauth" : "Auth";
+}
 
 std::string Control::StatusText(const AuthManager& auth) {
     std::string text(AuthStatusName(auth.Status));

@@ -7,9 +7,12 @@ namespace QEL::GoogleDriveAccess::UI {
 
 engine::Color TSVFileItem::TintOf(UpdateStatus status) {
     switch (status) {
-        case UpdateStatus::Ready: return ReadyTint;
-        case UpdateStatus::Working: return WorkingTint;
-        case UpdateStatus::Error: return ErrorTint;
+        case UpdateStatus::Ready:
+            return ReadyTint;
+        case UpdateStatus::Working:
+            return WorkingTint;
+        case UpdateStatus::Error:
+            return ErrorTint;
     }
     return ErrorTint;
 }

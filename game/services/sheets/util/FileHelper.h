@@ -39,7 +39,8 @@ struct FileHelper {
     template <class T>
     static std::optional<T> GetFromXMLText(std::string_view text) {
         pugi::xml_document doc;
-        if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return std::nullopt;
+        if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
+            return std::nullopt;
         pugi::xml_node root = doc.child(kordavin::PlainTypeName<T>().c_str());
         if (!root) return std::nullopt;
         T value{};

@@ -35,7 +35,7 @@ struct ListExtensions {
         return ToPrintableString(list, [](const T& item) { return printables_detail::ItemText(item); });
     }
     template <class T, class Func>
-        requires std::invocable<Func, const T&>
+    requires std::invocable<Func, const T&>
     static std::string ToPrintableString(const std::vector<T>& list, Func&& func) {
         std::string out = "[";
         for (std::size_t i = 0; i < list.size(); ++i) {

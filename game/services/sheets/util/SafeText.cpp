@@ -16,7 +16,8 @@ std::string HideSecrets(std::string text, std::initializer_list<std::string_view
     static constexpr std::string_view kHidden = "[hidden]";
     for (std::string_view secret : secrets) {
         if (secret.size() < 8) continue;
-        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + kHidden.size()))
+        for (std::size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + kHidden.size()))
             text.replace(at, secret.size(), kHidden);
     }
     return text;

@@ -23,7 +23,9 @@
 namespace QEL::GoogleDriveAccess::xml_detail {
 
 template <class T>
-concept Record = requires(const T* p) { EngineJsonFields(p); };
+concept Record = requires(const T* p) {
+    EngineJsonFields(p);
+};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -36,11 +38,16 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 // The element name of a list item of type T.
 template <class T>
 std::string ItemName() {
-    if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, bool>) return "boolean";
-    else if constexpr (std::is_floating_point_v<T>) return sizeof(T) == 4 ? "float" : "double";
-    else if constexpr (std::is_integral_v<T>) return sizeof(T) == 8 ? "long" : "int";
-    else return kordavin::PlainTypeName<T>();
+    if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "boolean";
+    else if constexpr (std::is_floating_point_v<T>)
+        return sizeof(T) == 4 ? "float" : "double";
+    else if constexpr (std::is_integral_v<T>)
+        return sizeof(T) == 8 ? "long" : "int";
+    else
+        return kordavin::PlainTypeName<T>();
 }
 
 template <class T>
@@ -101,8 +108,10 @@ bool ReadMembers(pugi::xml_node node, T& record) {
                 using M = std::remove_cvref_t<decltype(member)>;
                 if constexpr (IsOptional<M>::value) {
                     typename M::value_type inner{};
-                    if (Read(child, inner)) member = std::move(inner);
-                    else ok = false;
+                    if (Read(child, inner))
+                        member = std::move(inner);
+                    else
+                        ok = false;
                 } else {
                     if (!Read(child, member)) ok = false;
                 }
