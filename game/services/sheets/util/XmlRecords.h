@@ -22,18 +22,10 @@
 
 namespace QEL::GoogleDriveAccess::xml_detail {
 
-template <class T>
-concept Record = requires(const T* p) {
-    EngineJsonFields(p);
-};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+// The engine's own record and member-type tests, shared with its JSON.
+using engine::json_detail::IsOptional;
+using engine::json_detail::IsVector;
+using engine::json_detail::Record;
 
 // The element name of a list item of type T.
 template <class T>
