@@ -1,11 +1,15 @@
 # One library per folder (or list of folders): every .cpp below them is part of it, so
 # adding a file needs no CMake edit. Folders with no sources yet make an interface library.
+# EXCLUDE names folders below them that are a library of their own.
 function(kordavin_library name dirs)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     set(sources)
     foreach(dir IN LISTS dirs)
         file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
         list(APPEND sources ${dir_sources})
+    endforeach()
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${excluded}/")
     endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NetworkReachability.h"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ public:
     // Asks the runner to stop after this frame; behaviours hear OnApplicationQuit.
     static void Quit();
     static bool quitRequested();
+    // What the device reports of its connection: the local network unless a test or the
+    // runner says otherwise; every engine starts on the local network.
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability value);
 };
 
 class Screen {

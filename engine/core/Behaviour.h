@@ -63,6 +63,8 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    // The immediate-mode pass (engine::GUI), once a frame after the LateUpdates.
+    virtual void OnGUI() {}
 
     bool startCalled() const { return startCalled_; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedCall.h"
+#include "engine/core/Gui.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -152,13 +153,16 @@ void Engine::RegisterBehaviour(Behaviour& b) {
 }
 
 void Engine::UnregisterBehaviour(Behaviour& b) {
-    if (b.updateSlot_ < behaviours_.size() && behaviours_[b.updateSlot_] == &b) behaviours_[b.updateSlot_] = nullptr;
+    if (b.updateSlot_ < behaviours_.size() && behaviours_[b.updateSlot_] == &b)
+        behaviours_[b.updateSlot_] = nullptr;
     b.updateSlot_ = static_cast<std::size_t>(-1);
 }
 
 void Engine::QueueStart(Behaviour& b) { pendingStarts_.push_back(&b); }
 
-Engine::ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+Engine::ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) {
+    ++engine_.constructionDepth_;
+}
 
 Engine::ConstructionScope::~ConstructionScope() {
     if (--engine_.constructionDepth_ == 0) engine_.FlushConstruction();
@@ -192,7 +196,8 @@ void Engine::DestroyNow(Object& object) {
 void Destroy(Object* object, float delaySeconds) {
     if (!IsAlive(object)) return;
     if (auto* t = dynamic_cast<Transform*>(object)) {
-        Debug::LogError("Can't destroy the Transform of '" + t->gameObject().name() + "'; destroy the object instead");
+        Debug::LogError("Can't destroy the Transform of '" + t->gameObject().name() +
+                        "'; destroy the object instead");
         return;
     }
     Engine::Current().RequestDestroy(*object, delaySeconds);
@@ -207,7 +212,8 @@ void DontDestroyOnLoad(GameObject* object) {
     if (!IsAlive(object)) return;
     Transform& root = object->transform().root();
     if (&root != &object->transform())
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the root of '" + object->name() + "'");
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the root of '" +
+                          object->name() + "'");
     root.gameObject().SetSceneRecursive(SceneManager::DontDestroyOnLoadScene().handle());
 }
 
@@ -229,6 +235,7 @@ void Engine::Step() {
     routines_->ResumeFrame();
     routines_->RunDueInvokes();
     RunLateUpdates();
+    RunGuiPass();
     ForEachSystem([](EngineSystem& s) { s.OnAfterLateUpdate(); });
     RunSceneLoads();
     RunEndOfFrame();
@@ -275,7 +282,8 @@ void Engine::RunFixedSteps() {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->startCalled_ && b->enabledNow_) SafeCall("FixedUpdate", *b, [b] { b->FixedUpdate(); });
+            if (b && b->startCalled_ && b->enabledNow_)
+                SafeCall("FixedUpdate", *b, [b] { b->FixedUpdate(); });
         }
         ForEachSystem([step](EngineSystem& s) { s.OnFixedStep(static_cast<float>(step)); });
         time_.inFixedStep = false;
@@ -314,6 +322,16 @@ void Engine::RunLateUpdates() {
         Behaviour* b = behaviours_[i];
         if (b && b->startCalled_ && b->enabledNow_) SafeCall("LateUpdate", *b, [b] { b->LateUpdate(); });
     }
+}
+
+void Engine::RunGuiPass() {
+    GUI::BeginPass();
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->startCalled_ && b->enabledNow_) SafeCall("OnGUI", *b, [b] { b->OnGUI(); });
+    }
+    GUI::EndPass();
 }
 
 void Engine::RunEndOfFrame() {
@@ -361,20 +379,24 @@ void Engine::ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
 void Engine::SendApplicationPause(bool paused) {
     app_.paused = paused;
     applicationPaused_.Raise(paused);
-    ForEachLiveBehaviour([paused](Behaviour& b) { SafeCall("OnApplicationPause", b, [&] { b.OnApplicationPause(paused); }); });
+    ForEachLiveBehaviour(
+        [paused](Behaviour& b) { SafeCall("OnApplicationPause", b, [&] { b.OnApplicationPause(paused); }); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
     app_.focused = focused;
     applicationFocused_.Raise(focused);
-    ForEachLiveBehaviour([focused](Behaviour& b) { SafeCall("OnApplicationFocus", b, [&] { b.OnApplicationFocus(focused); }); });
+    ForEachLiveBehaviour([focused](Behaviour& b) {
+        SafeCall("OnApplicationFocus", b, [&] { b.OnApplicationFocus(focused); });
+    });
 }
 
 void Engine::Quit() {
     if (app_.quitRequested) return;
     app_.quitRequested = true;
     applicationQuitting_.Raise();
-    ForEachLiveBehaviour([](Behaviour& b) { SafeCall("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); }); });
+    ForEachLiveBehaviour(
+        [](Behaviour& b) { SafeCall("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); }); });
 }
 
 void Engine::RunSceneLoads() { SceneManager::ProcessPendingLoads(*this); }

@@ -145,7 +145,8 @@ public:
     // One frame:
     //   input -> fixed steps (FixedUpdate, physics, contacts, fixed-step waits)
     //   -> main-thread dispatcher -> Start -> Update -> routines and delayed calls
-    //   -> LateUpdate, animators, cameras -> scene-load completion (SceneManager)
+    //   -> LateUpdate, the immediate-mode pass (OnGUI), animators, cameras
+    //   -> scene-load completion (SceneManager)
     //   -> end of frame (end-of-frame waits, deferred destroys, frame count).
     void Step();
     void RunFrames(int frames);
@@ -235,6 +236,7 @@ private:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    void RunGuiPass();
     void RunSceneLoads();
     void RunEndOfFrame();
     void ProcessDeferredDestroys();

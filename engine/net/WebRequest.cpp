@@ -104,7 +104,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         s->statusLine = std::string(ascii::Trim(line));
         s->working.headers.clear();
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        s->working.headers.emplace_back(std::string(ascii::Trim(line.substr(0, colon))), std::string(ascii::Trim(line.substr(colon + 1))));
+        s->working.headers.emplace_back(std::string(ascii::Trim(line.substr(0, colon))),
+                                        std::string(ascii::Trim(line.substr(colon + 1))));
     }
     return n;
 }
@@ -320,7 +321,8 @@ WebRequest WebRequest::Post(std::string url, std::string body, std::string conte
     return r;
 }
 
-WebRequest WebRequest::PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields) {
+WebRequest WebRequest::PostForm(std::string url,
+                                const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
@@ -330,7 +332,9 @@ WebRequest WebRequest::PostForm(std::string url, const std::vector<std::pair<std
 }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
-    auto bad = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos; };
+    auto bad = [](const std::string& s) {
+        return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos;
+    };
     bool badName = name.empty() || name.find_first_of(":; \t") != std::string::npos;
     if (state_->sent || badName || bad(name) || bad(value)) {
         Debug::LogError("WebRequest: header \"" + (bad(name) ? std::string("?") : name) + "\" refused");
@@ -339,11 +343,10 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     // A later value replaces an earlier one.
     std::string prefix = name + ":";
     auto& h = state_->headers;
-    h.erase(std::remove_if(h.begin(), h.end(),
-                           [&](const std::string& line) {
-                               return ascii::StartsWithIgnoreCase(line, prefix);
-                           }),
-            h.end());
+    h.erase(
+        std::remove_if(h.begin(), h.end(),
+                       [&](const std::string& line) { return ascii::StartsWithIgnoreCase(line, prefix); }),
+        h.end());
     h.push_back(prefix + " " + value);
 }
 
@@ -351,7 +354,9 @@ void WebRequest::SetTimeout(double seconds) {
     state_->timeoutMs = seconds > 0 ? static_cast<long>(std::min(seconds, 1e6) * 1000.0 + 0.5) : 0;
 }
 void WebRequest::SetMaxResponseBytes(std::size_t bytes) { state_->maxBytes = bytes; }
-void WebRequest::SetOnComplete(std::function<void()> onComplete) { state_->onComplete = std::move(onComplete); }
+void WebRequest::SetOnComplete(std::function<void()> onComplete) {
+    state_->onComplete = std::move(onComplete);
+}
 
 WebRequest& WebRequest::Send() {
     if (state_->sent) return *this;

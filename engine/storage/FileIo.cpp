@@ -135,14 +135,15 @@ std::optional<std::string> ReadFileBounded(const fs::path& file, std::size_t max
     return bytes;
 }
 
-bool WriteFileAtomically(const fs::path& file, std::string_view content, std::string* error) {
+bool WriteFileAtomically(const fs::path& file, std::string_view content, std::string* error,
+                         unsigned permissions) {
     fs::path temp;
     int fd = -1;
     // A name left behind by a crashed writer of an earlier process with the same id is taken:
     // try the next one. O_EXCL also means a link planted at the name is never followed.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TemporaryName(file);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {

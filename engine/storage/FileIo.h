@@ -23,8 +23,9 @@ std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, st
 // writer, thread or process), flushed, renamed over the target, then the folder flushed. False
 // (with `error`) when any step fails; the temporary file is removed and the old content stays,
 // except when only the final folder flush fails: the new content is then in place but may not
-// survive a power cut.
+// survive a power cut. The new file is created with `permissions` (less what the process's
+// file mask takes away): 0600 keeps a file to its owner from the first byte on.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, unsigned permissions = 0644);
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
+#include "engine/core/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +29,18 @@ RectTransform& CreateRect(std::string name, Transform& parent, Vector2 size) {
     auto& r = static_cast<RectTransform&>(o.transform());
     r.SetSizeDelta(size);
     return r;
+}
+
+GameObject& InstantiateRect(const Prefab& prefab, Transform& parent) {
+    Engine& engine = Engine::Current();
+    Engine::ConstructionScope scope(engine);
+    GameObject& root = GameObject::Create(prefab.name + "(Clone)", std::make_unique<RectTransform>());
+    root.SetLayer(parent.gameObject().layer());
+    if (!prefab.active) root.SetActive(false);
+    root.transform().SetParent(&parent, false);
+    if (prefab.build)
+        CallGuarded([&] { return "prefab builder '" + prefab.name + "'"; }, [&] { prefab.build(root); });
+    return root;
 }
 
 RectTransform& CreateStretched(std::string name, Transform& parent) {

@@ -8,6 +8,8 @@ namespace engine {
 
 class Button;
 class Canvas;
+class GameObject;
+struct Prefab;
 class Image;
 class RectTransform;
 class Text;
@@ -26,6 +28,9 @@ Image& CreateImage(std::string name, Transform& parent, Vector2 size = {100.0f, 
 // An image with a button on it (the image is the button's target graphic).
 Button& CreateButton(std::string name, Transform& parent, Vector2 size = {160.0f, 30.0f});
 Text& CreateText(std::string name, Transform& parent, std::string text = {}, Vector2 size = {160.0f, 30.0f});
+// Copies a UI template under `parent` as engine::Instantiate does, with a rectangle as the
+// copy's root, so that the copy lays out in its parent (and a layout group there places it).
+GameObject& InstantiateRect(const Prefab& prefab, Transform& parent);
 
 }  // namespace ui
 }  // namespace engine

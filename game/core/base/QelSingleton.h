@@ -38,6 +38,16 @@ struct SingletonState {
     bool isAppQuitting = false;
 };
 
+// The one state of T's singleton, emptied with every engine. Shared by the singleton bases
+// of the maker's libraries.
+template <class T>
+SingletonState<T>& SingletonStateOf() {
+    static SingletonState<T> state;
+    [[maybe_unused]] static const bool registered =
+        engine::RegisterStaticReset([] { state = SingletonState<T>{}; });
+    return state;
+}
+
 }  // namespace detail
 
 // The find-or-create component singleton. The first access takes an existing component of
@@ -114,12 +124,7 @@ protected:
     }
 
 private:
-    static detail::SingletonState<T>& SingletonStateOf() {
-        static detail::SingletonState<T> state;
-        [[maybe_unused]] static const bool registered =
-            engine::RegisterStaticReset([] { state = detail::SingletonState<T>{}; });
-        return state;
-    }
+    static detail::SingletonState<T>& SingletonStateOf() { return detail::SingletonStateOf<T>(); }
 };
 
 }  // namespace QEL
