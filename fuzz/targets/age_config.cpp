@@ -1,6 +1,7 @@
 // The age gate's configuration, downloaded or read from the device's cache: read by its
 // reader, which must refuse what cannot be used and never let a text switch the gate off
 // without saying so.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!error.empty(), "a refusal without a reason");
         return 0;
     }
-    FUZZ_CHECK(engine::ascii::ToLower(text).find("\"systemenabled\"") != std::string::npos,
-               "a configuration taken without its gate switch");
+    // The key read by another reader of JSON, escapes and all.
+    const auto document = nlohmann::json::parse(engine::ascii::ToLower(text), nullptr, false);
+    FUZZ_CHECK(
+        document.is_object() && document.contains("systemenabled") && document["systemenabled"].is_boolean(),
+        "a configuration taken without its gate switch");
     FUZZ_CHECK(config->ESRB == engine::ascii::ToUpper(config->ESRB), "a rating that is not upper-cased");
     for (const char* key : {"age<rating", "age=rating", "age>rating"})
         FUZZ_CHECK(config->Scenarios.count(key) == 1, std::string("no scenario for ") + key);
