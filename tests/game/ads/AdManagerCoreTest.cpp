@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Preferences.h"
+#include "game/ads/game/AdManager.h"
 #include "game/ads/game/GameAdParameters.h"
 #include "game/ads/game/MyAdManager.h"
 #include "game/core/base/ParameterManager.h"
@@ -35,6 +36,37 @@ public:
     void Init() override {}
     using AdManagerCore::CheckESRB;
     using AdManagerCore::SetConfig;
+    void UseModule(std::shared_ptr<QEL::Ads::Internal::IAdSetter> module) {
+        adSetter = std::move(module);
+        adSetterInitialized = true;
+    }
+};
+
+// A module that counts what the manager asks of it.
+class CountingModule : public QEL::Ads::Internal::IAdSetter {
+public:
+    void Init(const std::string&, const std::string&, const std::string&,
+              const std::map<std::string, std::string>&, const std::string&) override {}
+    void LoadBanner() override {}
+    void HideBanner() override {}
+    void DestroyBanner() override {}
+    void FetchInterstitial() override {}
+    void ShowInterstitial() override {}
+    bool IsInterstitialLoaded() override { return false; }
+    void SwitchMainInterstitialToIngame() override { ingameMain = true; }
+    bool IsIngameInterstitialMain() override { return ingameMain; }
+    void FetchRewardedVideo(int) override {}
+    void ShowRewardedVideo(int) override {}
+    bool IsRewardedVideoLoaded(int) override { return false; }
+    std::string GetDebugString() override { return "counting module\n"; }
+    void SetPaused(bool paused) override { pauses.push_back(paused); }
+    void Shutdown() override { ++shutdowns; }
+    void Tick() override { ++ticks; }
+
+    int ticks = 0;
+    int shutdowns = 0;
+    std::vector<bool> pauses;
+    bool ingameMain = false;
 };
 
 class AdManagerTest : public testing_support::EngineTest {
@@ -259,6 +291,41 @@ TEST_F(AdManagerTest, EverySceneMarkSetsTheCountdownAgainAndOneRoutineCountsIt) 
     EXPECT_FLOAT_EQ(ads->customPrefsTimeoutRemaining(), left) << "the countdown has ended";
     ads->MarkLoaderFinished();
     EXPECT_EQ(ads->loaderFinishedMarks(), 1);
+}
+
+TEST_F(AdManagerTest, TheModuleIsTickedEachFramePausedWithTheApplicationAndShutDownLast) {
+    auto module = std::make_shared<CountingModule>();
+    TestAdManager* ads = TestAdManager::Instance();
+    ads->UseModule(module);
+    Step(3);
+    EXPECT_EQ(module->ticks, 3);
+    engine().SendApplicationPause(true);
+    engine().SendApplicationPause(false);
+    EXPECT_EQ(module->pauses, (std::vector<bool>{true, false}));
+    ads->MarkLoaderFinished();
+    EXPECT_TRUE(module->ingameMain) << "the in-game unit is main once the loader is done";
+    EXPECT_TRUE(ads->FirstInterstitialReadyOrTimedOut());
+    engine::DestroyImmediate(&ads->gameObject());
+    EXPECT_EQ(module->shutdowns, 1);
+    EXPECT_TRUE(TestAdManager::applicationIsQuitting());
+}
+
+TEST_F(AdManagerTest, TheOtherManagerDownloadsFromTheConfigurationsOwnAddressAndHoldsItsRequests) {
+    AdManager* other = AdManager::Instance();
+    other->Init();
+    EXPECT_TRUE(AdParameters::current.delayInitialRequests);
+    EXPECT_FALSE(AdParameters::current.waitForConfigUrl);
+    other->SetConfigUrl("https://elsewhere.example/ad_config.json");
+    EXPECT_TRUE(other->configHandlerComponent()->downloader().configUrl.empty()) << "it waits for no address";
+    ASSERT_TRUE(StepUntil([&] { return other->stage() == Stage::NoModule; }));
+    EXPECT_EQ(MyAdManager::instance(), nullptr) << "an instance and events of its own";
+}
+
+TEST_F(AdManagerTest, TheContentCeilingIsStored) {
+    MyAdManager& ads = Started();
+    ads.SetMaxAdContentRating(AdHelper::AdContentFiltering::PG);
+    EXPECT_EQ(engine::Preferences::GetString("adContentFiltering"), "PG");
+    EXPECT_EQ(AdHelper::AdContentFilteringVal(), AdHelper::AdContentFiltering::PG);
 }
 
 TEST_F(AdManagerTest, TestModeKeepsTheConnectivityAndAgeTests) {
