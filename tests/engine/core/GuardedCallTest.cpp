@@ -28,6 +28,10 @@ namespace {
 
 enum class Thrown { Nothing, StdException, NonStdValue };
 
+void PrintTo(Thrown t, std::ostream* os) {
+    *os << (t == Thrown::Nothing ? "Nothing" : t == Thrown::StdException ? "StdException" : "NonStdValue");
+}
+
 void Throw(Thrown thrown) {
     if (thrown == Thrown::StdException) throw std::runtime_error("boom");
     if (thrown == Thrown::NonStdValue) throw 42;

@@ -19,6 +19,10 @@ constexpr int kRounds = 200;
 
 enum class Removal { Reset, Destruction, Clear };
 
+void PrintTo(Removal r, std::ostream* os) {
+    *os << (r == Removal::Reset ? "Reset" : r == Removal::Destruction ? "Destruction" : "Clear");
+}
+
 class SyncEventThreads : public ::testing::TestWithParam<Removal> {};
 
 TEST_P(SyncEventThreads, AHandlerNeverRunsOnceItsRemovalHasReturned) {

@@ -34,6 +34,8 @@ struct NotAFile {
     void (*make)(const fs::path&);
 };
 
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+
 void MakeLinkToFifo(const fs::path& p) {
     MakeFifo(p.parent_path() / "pipe");
     fs::create_symlink("pipe", p);
@@ -119,6 +121,8 @@ struct FailedWrite {
     // Whether the write runs in a child process (for limits that must not reach the tests).
     bool inChild;
 };
+
+void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.name; }
 
 class FailedWriteTest : public testing_support::EngineTest,
                         public testing::WithParamInterface<FailedWrite> {};

@@ -26,6 +26,8 @@ struct Case {
     bool valuesSurvive;  // a good store beside it keeps its values
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class PreferencesNotAFileTest : public testing_support::EngineTest,
                                 public testing::WithParamInterface<Case> {};
 

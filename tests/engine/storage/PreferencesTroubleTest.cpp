@@ -150,6 +150,8 @@ struct Case {
     const char* logged;      // what the log says, or none for a clean start
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class PreferencesTroubleTest : public testing_support::EngineTest, public testing::WithParamInterface<Case> {
 protected:
     fs::path file() const { return dataPath() / "preferences.db"; }

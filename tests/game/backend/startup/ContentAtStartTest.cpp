@@ -26,6 +26,8 @@ struct Case {
     bool retries;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ContentAtStartTest : public startup_test::StartupTest, public testing::WithParamInterface<Case> {
 protected:
     static std::filesystem::path CachePath() {

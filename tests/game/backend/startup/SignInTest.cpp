@@ -393,6 +393,8 @@ struct FallbackCase {
     bool restoreRefused;
 };
 
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
+
 class AccountFallbackTest : public AccountPopupsTest, public testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(AccountFallbackTest, TheGuestsOwnUserComesBackOrNoNewGuestIsMade) {

@@ -217,6 +217,8 @@ struct SectionCase {
     const char* resource = nullptr;
 };
 
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
 class RemoteSectionTest : public FbRemoteConfigTest, public testing::WithParamInterface<SectionCase> {};
 
 TEST_P(RemoteSectionTest, AFieldCostsOnlyItselfAndOnlyUnreadableTextFallsBack) {

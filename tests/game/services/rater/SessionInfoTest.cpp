@@ -21,6 +21,8 @@ struct Counter {
     int defaultValue;
 };
 
+void PrintTo(const Counter& c, std::ostream* os) { *os << c.name; }
+
 const Counter kCounters[] = {
     {"Session", &PrefKeys::Session, &SessionInfo::Session, &SessionInfo::SetSession, 1},
     {"GameCounter", &PrefKeys::GameCounter, &SessionInfo::GameCounter, &SessionInfo::SetGameCounter, 0},
