@@ -20,24 +20,24 @@ NotificationsReport::NotificationsReport(Say say) : say_(std::move(say)) {
         using Kind = NotificationPlugin::ChangeKind;
         switch (c.kind) {
             case Kind::ChannelCreated:
-                say_("notification channel: " + c.channel.id + " (" + c.channel.displayName + ", importance " +
-                     std::to_string(c.channel.importance) + ")");
+                say_("notification channel: " + c.channel.id + " (" + c.channel.displayName +
+                     ", importance " + std::to_string(c.channel.importance) + ")");
                 break;
             case Kind::Scheduled:
                 say_("notification scheduled: " + std::to_string(c.notification.id) + " at " +
                      LocalTime(c.utcMillis) + " local: " + Texts(c.notification));
                 break;
             case Kind::Shown:
-                say_("notification shown: " + std::to_string(c.notification.id) + " at " + LocalTime(c.utcMillis) +
-                     " local: " + Texts(c.notification));
+                say_("notification shown: " + std::to_string(c.notification.id) + " at " +
+                     LocalTime(c.utcMillis) + " local: " + Texts(c.notification));
                 break;
             case Kind::Cleared:
-                say_("notifications cleared: id " + std::to_string(c.id) + (c.alsoShown ? ", shown ones too" : "") +
-                     " (" + std::to_string(c.removed) + ")");
+                say_("notifications cleared: id " + std::to_string(c.id) +
+                     (c.alsoShown ? ", shown ones too" : "") + " (" + std::to_string(c.removed) + ")");
                 break;
             case Kind::ClearedAll:
-                say_(std::string("notifications cleared: all pending") + (c.alsoShown ? " and shown" : "") + " (" +
-                     std::to_string(c.removed) + ")");
+                say_(std::string("notifications cleared: all pending") + (c.alsoShown ? " and shown" : "") +
+                     " (" + std::to_string(c.removed) + ")");
                 break;
         }
     });

@@ -14,22 +14,34 @@ std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string&
     return std::make_unique<PressItem>(std::string(value));
 }
 
-void PressItem::Begin(RunnerContext& context, bool) { context.game.GetSystem<engine::ScriptedPresses>().Add(path_); }
+void PressItem::Begin(RunnerContext& context, bool) {
+    context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
+}
 
-bool PressItem::Advance(RunnerContext& context) { return context.game.GetSystem<engine::ScriptedPresses>().done(); }
+bool PressItem::Advance(RunnerContext& context) {
+    return context.game.GetSystem<engine::ScriptedPresses>().done();
+}
 
 std::string PressItem::Pending(const RunnerContext& context) const {
-    return "could not press '" + path_ + "': " + context.game.GetSystem<engine::ScriptedPresses>().lastFailure();
+    return "could not press '" + path_ +
+           "': " + context.game.GetSystem<engine::ScriptedPresses>().lastFailure();
 }
 
 std::int64_t AwayItem::ParseDuration(std::string_view text) {
     if (text.size() < 2) return -1;
     std::int64_t unit = 0;
     switch (text.back()) {
-        case 's': unit = 1; break;
-        case 'm': unit = 60; break;
-        case 'h': unit = 3600; break;
-        default: return -1;
+        case 's':
+            unit = 1;
+            break;
+        case 'm':
+            unit = 60;
+            break;
+        case 'h':
+            unit = 3600;
+            break;
+        default:
+            return -1;
     }
     const std::string_view digits = text.substr(0, text.size() - 1);
     std::int64_t count = 0;
@@ -52,8 +64,9 @@ std::unique_ptr<RunnerItem> AwayItem::Make(std::string_view value, std::string& 
 void AwayItem::Begin(RunnerContext&, bool first) { first_ = first; }
 
 bool AwayItem::Advance(RunnerContext& context) {
-    if (first_ && (!context.firstSceneLoaded ||
-                   context.game.time().realtimeSinceStartup - context.firstSceneRealtime < kFirstDelaySeconds))
+    if (first_ &&
+        (!context.firstSceneLoaded ||
+         context.game.time().realtimeSinceStartup - context.firstSceneRealtime < kFirstDelaySeconds))
         return false;
     engine::Engine& game = context.game;
     context.say("away for " + text_ + ": the game goes to the background");

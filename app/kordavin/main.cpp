@@ -70,8 +70,9 @@ void PrintUsage() {
         "                             locale (ja, pt_BR); default: the locale of LC_ALL/LC_MESSAGES/LANG\n"
         "  --audio-out FILE           write the run's sound into FILE (WAV); default: no sound\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
-        "(or an item of --press and --away did not run) within the frames, 2 for bad arguments or a data folder\n"
-        "that cannot be used, 4 when the default data folder or the sound file cannot be used\n");
+        "(or an item of --press and --away did not run) within the frames, 2 for bad arguments\n"
+        "or a data folder that cannot be used, 4 when the default data folder or the sound file\n"
+        "cannot be used\n");
     std::printf("%s", QueueUsage());
     std::printf("%s", AdHostUsage());
     std::printf("%s", ModesUsage());

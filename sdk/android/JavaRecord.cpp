@@ -4,21 +4,29 @@ namespace sdk::android {
 
 const char* JavaTypeName(JavaType type) {
     switch (type) {
-        case JavaType::Int: return "int";
-        case JavaType::Long: return "long";
-        case JavaType::String: return "String";
-        case JavaType::Boolean: return "boolean";
+        case JavaType::Int:
+            return "int";
+        case JavaType::Long:
+            return "long";
+        case JavaType::String:
+            return "String";
+        case JavaType::Boolean:
+            return "boolean";
     }
     return "?";
 }
 
 bool IsOfType(const JavaValue& value, JavaType type) {
     switch (type) {
-        case JavaType::Int: return std::holds_alternative<int>(value);
-        case JavaType::Long: return std::holds_alternative<std::int64_t>(value);
+        case JavaType::Int:
+            return std::holds_alternative<int>(value);
+        case JavaType::Long:
+            return std::holds_alternative<std::int64_t>(value);
         case JavaType::String:
-            return std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value);
-        case JavaType::Boolean: return std::holds_alternative<bool>(value);
+            return std::holds_alternative<std::string>(value) ||
+                   std::holds_alternative<std::monostate>(value);
+        case JavaType::Boolean:
+            return std::holds_alternative<bool>(value);
     }
     return false;
 }
@@ -27,10 +35,14 @@ namespace {
 
 JavaValue DefaultOf(JavaType type) {
     switch (type) {
-        case JavaType::Int: return 0;
-        case JavaType::Long: return std::int64_t{0};
-        case JavaType::Boolean: return false;
-        case JavaType::String: break;
+        case JavaType::Int:
+            return 0;
+        case JavaType::Long:
+            return std::int64_t{0};
+        case JavaType::Boolean:
+            return false;
+        case JavaType::String:
+            break;
     }
     return std::monostate{};
 }
@@ -51,8 +63,8 @@ void JavaRecord::SetField(const std::string& fieldName, const JavaValue& value) 
     for (Field& f : fields_) {
         if (f.name != fieldName) continue;
         if (!IsOfType(value, f.type))
-            throw AndroidJavaException("java.lang.NoSuchFieldError: " + className_ + "." + fieldName + " is " +
-                                       JavaTypeName(f.type) + ", set with another type");
+            throw AndroidJavaException("java.lang.NoSuchFieldError: " + className_ + "." + fieldName +
+                                       " is " + JavaTypeName(f.type) + ", set with another type");
         f.value = value;
         return;
     }
@@ -63,8 +75,8 @@ const JavaRecord::Field& JavaRecord::Find(const std::string& fieldName, JavaType
     for (const Field& f : fields_) {
         if (f.name != fieldName) continue;
         if (f.type != type)
-            throw AndroidJavaException("java.lang.NoSuchFieldError: " + className_ + "." + fieldName + " is " +
-                                       JavaTypeName(f.type) + ", not " + JavaTypeName(type));
+            throw AndroidJavaException("java.lang.NoSuchFieldError: " + className_ + "." + fieldName +
+                                       " is " + JavaTypeName(f.type) + ", not " + JavaTypeName(type));
         return f;
     }
     throw AndroidJavaException("java.lang.NoSuchFieldError: " + className_ + "." + fieldName);

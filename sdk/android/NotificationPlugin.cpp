@@ -40,8 +40,8 @@ const bool kDeviceReset = engine::RegisterStaticReset([] {
 });
 
 [[noreturn]] void NoSuchMethod(const std::string& method, const std::string& takes) {
-    throw AndroidJavaException(std::string("java.lang.NoSuchMethodError: ") + NotificationPlugin::kPluginClass +
-                               "." + method + " takes " + takes);
+    throw AndroidJavaException(std::string("java.lang.NoSuchMethodError: ") +
+                               NotificationPlugin::kPluginClass + "." + method + " takes " + takes);
 }
 
 const JavaRecord& RecordArg(const JavaArgs& args, const std::string& method, const char* className) {
@@ -97,7 +97,8 @@ JavaValue CallStatic(const std::string& method, const JavaArgs& args) {
         return d.scheduledSinceInit;
     }
     if (method == "_scheduleNotification") {
-        NotificationPlugin::NotifData n = ReadNotif(RecordArg(args, method, NotificationPlugin::kNotifDataClass));
+        NotificationPlugin::NotifData n =
+            ReadNotif(RecordArg(args, method, NotificationPlugin::kNotifDataClass));
         d.calls.push_back({method, args});
         d.pending.push_back({n, n.millisToFire});
         ++d.scheduledSinceInit;
@@ -120,13 +121,17 @@ JavaValue CallStatic(const std::string& method, const JavaArgs& args) {
         return {};
     }
     if (method == "_clear") {
-        if (args.size() != 2 || !std::holds_alternative<int>(args[0]) || !std::holds_alternative<bool>(args[1]))
+        if (args.size() != 2 || !std::holds_alternative<int>(args[0]) ||
+            !std::holds_alternative<bool>(args[1]))
             NoSuchMethod(method, "an int and a boolean");
         d.calls.push_back({method, args});
         const int id = std::get<int>(args[0]);
         const bool alsoShown = std::get<bool>(args[1]);
-        int removed = static_cast<int>(std::erase_if(d.pending, [id](const auto& p) { return p.data.id == id; }));
-        if (alsoShown) removed += static_cast<int>(std::erase_if(d.tray, [id](const auto& s) { return s.data.id == id; }));
+        int removed =
+            static_cast<int>(std::erase_if(d.pending, [id](const auto& p) { return p.data.id == id; }));
+        if (alsoShown)
+            removed +=
+                static_cast<int>(std::erase_if(d.tray, [id](const auto& s) { return s.data.id == id; }));
         Change change;
         change.kind = Kind::Cleared;
         change.id = id;
@@ -152,8 +157,8 @@ JavaValue CallStatic(const std::string& method, const JavaArgs& args) {
         d.changed.Raise(change);
         return {};
     }
-    throw AndroidJavaException(std::string("java.lang.NoSuchMethodError: ") + NotificationPlugin::kPluginClass +
-                               "." + method);
+    throw AndroidJavaException(std::string("java.lang.NoSuchMethodError: ") +
+                               NotificationPlugin::kPluginClass + "." + method);
 }
 
 }  // namespace
@@ -178,8 +183,12 @@ const Fields& NotificationPlugin::NotifDataFields() {
 
 const Fields& NotificationPlugin::ChannelDataFields() {
     static const Fields fields = {
-        {"id", JavaType::String},          {"displayName", JavaType::String}, {"description", JavaType::String},
-        {"importance", JavaType::Int},     {"soundEnabled", JavaType::Boolean}, {"customSound", JavaType::String},
+        {"id", JavaType::String},
+        {"displayName", JavaType::String},
+        {"description", JavaType::String},
+        {"importance", JavaType::Int},
+        {"soundEnabled", JavaType::Boolean},
+        {"customSound", JavaType::String},
         {"vibrating", JavaType::Boolean},
     };
     return fields;
@@ -253,6 +262,8 @@ const std::vector<NotificationPlugin::Pending>& NotificationPlugin::pending() { 
 const std::vector<NotificationPlugin::Shown>& NotificationPlugin::tray() { return TheDevice().tray; }
 const std::vector<NotificationPlugin::Call>& NotificationPlugin::calls() { return TheDevice().calls; }
 void NotificationPlugin::ClearCallLog() { TheDevice().calls.clear(); }
-engine::Event<const NotificationPlugin::Change&>& NotificationPlugin::changed() { return TheDevice().changed; }
+engine::Event<const NotificationPlugin::Change&>& NotificationPlugin::changed() {
+    return TheDevice().changed;
+}
 
 }  // namespace sdk::android

@@ -36,7 +36,8 @@ TEST(NotificationsRoadTest, AwayFor25HoursOnAFreshDeviceShowsTheAbsentAndUnlockR
     const auto shownAbsent = At(run, "notification shown: 0 at ");
     const auto returnClear = At(run, "notifications cleared: all pending and shown (2)");
     const auto back = At(run, "back after 25h");
-    for (auto at : {channel, startClear, menu, away, absent, unlock, shownUnlock, shownAbsent, returnClear, back})
+    for (auto at :
+         {channel, startClear, menu, away, absent, unlock, shownUnlock, shownAbsent, returnClear, back})
         ASSERT_NE(at, std::string::npos);
     EXPECT_LT(channel, startClear);
     EXPECT_LT(menu, away);
@@ -101,7 +102,8 @@ TEST(NotificationsRoadTest, BadTimesAwayAreRefused) {
     for (const char* value : {"", "25", "25d", "h", "-5h", "1e3h", "2.5h", "99999999h", "0x10s"}) {
         ProgramRun run = Kordavin(std::string("--away ") + (*value ? value : "''"));
         EXPECT_EQ(run.status, 2) << value << "\n" << run.output;
-        EXPECT_TRUE(Has(run, "--away needs a time away such as 90s, 30m or 25h")) << value << "\n" << run.output;
+        EXPECT_TRUE(Has(run, "--away needs a time away such as 90s, 30m or 25h")) << value << "\n"
+                                                                                  << run.output;
     }
     ProgramRun help = Kordavin("--help");
     EXPECT_TRUE(Has(help, "--away FOR"));

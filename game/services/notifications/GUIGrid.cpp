@@ -23,7 +23,8 @@ std::optional<Cell>& Measured() {
 
 const Cell& TheCell() {
     auto& cell = Measured();
-    if (!cell) cell = Cell{engine::Screen::width() / GUIGrid::Columns, engine::Screen::height() / GUIGrid::Rows};
+    if (!cell)
+        cell = Cell{engine::Screen::width() / GUIGrid::Columns, engine::Screen::height() / GUIGrid::Rows};
     return *cell;
 }
 

@@ -73,10 +73,13 @@ void NotificationsAndroid::Remove(const std::vector<int>& ids) {
     for (int id : ids) Remove(id);
 }
 
-void NotificationsAndroid::RemoveAll(bool clearExisting) { PluginClass().CallStatic("_clearAll", {clearExisting}); }
+void NotificationsAndroid::RemoveAll(bool clearExisting) {
+    PluginClass().CallStatic("_clearAll", {clearExisting});
+}
 
 std::int64_t NotificationsAndroid::GetMillisFromDate(engine::DateTime date) {
-    const std::int64_t offset = date.kind() == engine::DateTimeKind::Utc ? 0 : engine::DateTime::LocalOffset().ticks();
+    const std::int64_t offset =
+        date.kind() == engine::DateTimeKind::Utc ? 0 : engine::DateTime::LocalOffset().ticks();
     // Both lie within the calendar, so the difference cannot overflow.
     const std::int64_t ticks = date.ticks() - (engine::DateTime::UnixEpochTicks + offset);
     return ticks / engine::TimeSpan::TicksPerMillisecond;

@@ -9,8 +9,8 @@ namespace {
 
 using Importance = NotificationChannel::ChannelImportance;
 
-std::shared_ptr<NotificationChannel> Channel(const char* id, Importance importance, bool vibration, bool sound,
-                                             const char* customSound, const char* displayName,
+std::shared_ptr<NotificationChannel> Channel(const char* id, Importance importance, bool vibration,
+                                             bool sound, const char* customSound, const char* displayName,
                                              const char* description) {
     auto channel = std::make_shared<NotificationChannel>(id);
     channel->importance = importance;
@@ -37,9 +37,10 @@ void NotificationsExample::Awake() {
 
 void NotificationsExample::InitChannels() {
     channels = {
-        Channel("high_importance", Importance::High, true, true, "custom_sound", "High importance notifications",
-                "Only high importance notifs"),
-        Channel("basic", Importance::Default, true, false, "", "Basic notifications", "All of the notifications"),
+        Channel("high_importance", Importance::High, true, true, "custom_sound",
+                "High importance notifications", "Only high importance notifs"),
+        Channel("basic", Importance::Default, true, false, "", "Basic notifications",
+                "All of the notifications"),
         Channel("low_importance", Importance::Low, false, false, "", "Low importance notifications",
                 "Only low importance notifs"),
         Channel("s_low_importance", Importance::Min, false, false, "", "Super low importance notifications",

@@ -37,7 +37,8 @@ protected:
 
 private:
     // A sample on channel `channelId`, 2 s from now, with texts ending in `suffix`.
-    void Schedule(int id, const std::string& channelId, const std::string& suffix, std::int64_t repeatMillis = 0);
+    void Schedule(int id, const std::string& channelId, const std::string& suffix,
+                  std::int64_t repeatMillis = 0);
 };
 
 }  // namespace QEL::Notifications

@@ -108,16 +108,19 @@ void NotificationsManager::SetGeneralNotifications() {
     if (!config.general_channel_on) return;
     if (auto at = AfterDelay(config.notif_absent_delay_hours, true, "notif_absent_delay_hours"))
         SetNotification(0, *at, 0, std::string(TextId("notif_absent_title")),
-                        std::string(TextId("notif_absent_title")), std::string(TextId("notif_absent_desc")), {});
+                        std::string(TextId("notif_absent_title")), std::string(TextId("notif_absent_desc")),
+                        {});
 
     const auto& data = QEL::Firebase::Prefs::data;
-    if (!data || !data->mvpTutorialCompleted || !FbRemoteConfig::dailyRewardsConfig.daily_rewards_active) return;
+    if (!data || !data->mvpTutorialCompleted || !FbRemoteConfig::dailyRewardsConfig.daily_rewards_active)
+        return;
     if (data->lastDailyDate <= engine::DateTime::UtcNow().ticks()) return;
     std::optional<engine::DateTime> reset = LocalTimeOf(data->lastDailyDate);
     if (!reset) return;
     // Not in the small hours: those resets wait for 08:00 the same morning.
     if (reset->hour() >= 1 && reset->hour() <= 7) reset = reset->date().AddHours(8);
-    SetNotification(4, *reset, 0, std::string(TextId("notif_absent_title")), std::string(TextId("notif_absent_title")),
+    SetNotification(4, *reset, 0, std::string(TextId("notif_absent_title")),
+                    std::string(TextId("notif_absent_title")),
                     std::string(TextId("notif_daily_reward_reset_desc")), {});
 }
 
@@ -155,7 +158,8 @@ void NotificationsManager::SetChestsNotifications() {
                                 std::string(TextId("notif_chest_unlocked_title")),
                                 std::string(TextId("notif_chest_unlocked_desc")),
                                 {LocalizationManager::GetText(nameId)});
-        } else if (auto at = AfterDelay(config.notif_to_open_delay_minutes, false, "notif_to_open_delay_minutes")) {
+        } else if (auto at =
+                       AfterDelay(config.notif_to_open_delay_minutes, false, "notif_to_open_delay_minutes")) {
             SetNotification(2, *at, 0, std::string(TextId("notif_forgot_to_open_title")),
                             std::string(TextId("notif_forgot_to_open_title")),
                             std::string(TextId("notif_forgot_to_open_desc")), {});
@@ -179,8 +183,8 @@ void NotificationsManager::SetNotification(int id, engine::DateTime timeToFire, 
     // A missing text would reach the lock screen as the table's marker.
     for (const std::string* textId : {&statusLocalizationId, &titleLocalizationId, &contentLocalizationId}) {
         if (!LocalizationManager::Has(*textId)) {
-            Warn("notification " + std::to_string(id) + " not scheduled: the string table has no \"" + *textId +
-                 "\"");
+            Warn("notification " + std::to_string(id) + " not scheduled: the string table has no \"" +
+                 *textId + "\"");
             return;
         }
     }
@@ -199,10 +203,12 @@ void NotificationsManager::SetNotification(int id, engine::DateTime timeToFire, 
     SetNotification(n);
 }
 
-std::optional<engine::DateTime> NotificationsManager::AfterDelay(float amount, bool hours, const char* field) {
+std::optional<engine::DateTime> NotificationsManager::AfterDelay(float amount, bool hours,
+                                                                 const char* field) {
     if (!std::isfinite(amount) || amount < 0.0f) {
         if (S().warned.insert(field).second)
-            Warn(std::string("the remote ") + field + " is not a finite number of 0 or more: nothing is scheduled for it");
+            Warn(std::string("the remote ") + field +
+                 " is not a finite number of 0 or more: nothing is scheduled for it");
         return std::nullopt;
     }
     const engine::DateTime now = engine::DateTime::Now();

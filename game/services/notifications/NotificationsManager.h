@@ -25,7 +25,8 @@
 // 0 or more, a time outside the calendar, or a text the string table lacks schedules nothing
 // for that reminder, with a warning. The first manager lasts the run; a later one removes its
 // object at creation.
-class NotificationsManager : public QEL::Notifications::NotificationsBase<QEL::Notifications::NotificationsExample> {
+class NotificationsManager
+    : public QEL::Notifications::NotificationsBase<QEL::Notifications::NotificationsExample> {
 public:
     static constexpr const char* DefaultChannelId = "high_importance";
 

@@ -22,7 +22,8 @@ protected:
     AndroidJavaClass plugin{Plugin::kPluginClass};
 
     static std::shared_ptr<AndroidJavaObject> Notif(int id, std::int64_t fire, std::int64_t repeat = 0,
-                                                    bool clearPrevious = false, const std::string& title = "t") {
+                                                    bool clearPrevious = false,
+                                                    const std::string& title = "t") {
         auto n = std::make_shared<AndroidJavaObject>(Plugin::kNotifDataClass);
         n->Set("id", id);
         n->Set("millisToFire", fire);
@@ -86,14 +87,16 @@ TEST_F(NotificationPluginTest, TheClassesAreRegisteredByTheirNamesWithTheirField
         for (const auto& [name, type] : fields) out.push_back(name + ":" + JavaTypeName(type));
         return out;
     };
-    EXPECT_EQ(names(Plugin::NotifDataFields()),
-              (std::vector<std::string>{"id:int", "millisToFire:long", "millisToRepeat:long", "status:String",
-                                        "title:String", "content:String", "iconName:String", "channelId:String",
-                                        "clearPreviousNotifications:boolean", "vibration:boolean",
-                                        "soundEnabled:boolean", "customSoundName:String"}));
-    EXPECT_EQ(names(Plugin::ChannelDataFields()),
-              (std::vector<std::string>{"id:String", "displayName:String", "description:String", "importance:int",
-                                        "soundEnabled:boolean", "customSound:String", "vibrating:boolean"}));
+    EXPECT_EQ(
+        names(Plugin::NotifDataFields()),
+        (std::vector<std::string>{"id:int", "millisToFire:long", "millisToRepeat:long", "status:String",
+                                  "title:String", "content:String", "iconName:String", "channelId:String",
+                                  "clearPreviousNotifications:boolean", "vibration:boolean",
+                                  "soundEnabled:boolean", "customSoundName:String"}));
+    EXPECT_EQ(
+        names(Plugin::ChannelDataFields()),
+        (std::vector<std::string>{"id:String", "displayName:String", "description:String", "importance:int",
+                                  "soundEnabled:boolean", "customSound:String", "vibrating:boolean"}));
 }
 
 TEST_F(NotificationPluginTest, ChannelsByIdPendingBesideEachOtherAndTheCountSinceInit) {
@@ -114,7 +117,8 @@ TEST_F(NotificationPluginTest, ChannelsByIdPendingBesideEachOtherAndTheCountSinc
     Schedule(1, 5000);
     Schedule(1, 9000);
     Schedule(2, 7000);
-    EXPECT_EQ(PendingIds(), (std::vector<int>{1, 1, 2})) << "a second request for an id is kept beside the first";
+    EXPECT_EQ(PendingIds(), (std::vector<int>{1, 1, 2}))
+        << "a second request for an id is kept beside the first";
     EXPECT_EQ(Plugin::pending()[1].fireUtcMillis, 9000);
     EXPECT_EQ(plugin.CallStatic<int>("_getCurrNum"), 3);
     plugin.CallStatic("_init", {false});

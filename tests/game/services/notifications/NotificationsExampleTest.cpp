@@ -39,8 +39,9 @@ TEST_F(NotificationsExampleTest, CreationMakesFiveChannelsAndClearsEverything) {
     Make();
     std::vector<std::string> methods;
     for (const auto& c : Plugin::calls()) methods.push_back(c.method);
-    EXPECT_EQ(methods, (std::vector<std::string>{"_init", "_createChannel", "_createChannel", "_createChannel",
-                                                 "_createChannel", "_createChannel", "_clearAll"}));
+    EXPECT_EQ(methods,
+              (std::vector<std::string>{"_init", "_createChannel", "_createChannel", "_createChannel",
+                                        "_createChannel", "_createChannel", "_clearAll"}));
     EXPECT_EQ(Plugin::calls()[0].args, (sdk::android::JavaArgs{true}));
     ASSERT_EQ(Plugin::channels().size(), 5u);
     const auto& high = Plugin::channels().at("high_importance");
@@ -121,8 +122,10 @@ TEST_P(NextWeekdayTest, FiresOnTheNextSuchDayAtLeastFourHoursAhead) {
     const WeekdayCase& c = GetParam();
     SetLocalNow(c.now);
     auto* sample = Make();
-    EXPECT_EQ(LocalText(NotificationsExample::NearestWeekday(c.day, NotificationsExample::targetHour)), c.nearest);
-    const auto n = sample->CreateNotificationNextWeekday(10, c.day, NotificationsExample::targetHour, c.repeating);
+    EXPECT_EQ(LocalText(NotificationsExample::NearestWeekday(c.day, NotificationsExample::targetHour)),
+              c.nearest);
+    const auto n =
+        sample->CreateNotificationNextWeekday(10, c.day, NotificationsExample::targetHour, c.repeating);
     EXPECT_EQ(LocalText(n.timeToFire), c.fires);
     EXPECT_EQ(n.millisToRepeat, c.repeating ? 604800000 : 0);
     EXPECT_EQ(n.channel->id, "basic");

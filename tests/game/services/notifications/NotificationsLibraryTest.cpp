@@ -39,7 +39,9 @@ protected:
     }
 };
 
-engine::TestUtcClock& Calendar(engine::Engine& e) { return dynamic_cast<engine::TestUtcClock&>(e.utcClock()); }
+engine::TestUtcClock& Calendar(engine::Engine& e) {
+    return dynamic_cast<engine::TestUtcClock&>(e.utcClock());
+}
 
 // "name:type=value" of every field of a record, in order.
 std::vector<std::string> Fields(const JavaValue& argument, const char* className) {
@@ -61,9 +63,11 @@ std::vector<std::string> Fields(const JavaValue& argument, const char* className
 class NotificationsLibraryTest : public testing_support::EngineTest {};
 
 TEST_F(NotificationsLibraryTest, EveryCallAndRecordFieldReachesThePluginByItsExactNameAndJavaType) {
-    EXPECT_STREQ(NotificationsAndroid::NotifPluginClassPath, "com.qelworks.notifications.NotificationVelmoPlugin");
+    EXPECT_STREQ(NotificationsAndroid::NotifPluginClassPath,
+                 "com.qelworks.notifications.NotificationVelmoPlugin");
     EXPECT_STREQ(NotificationsAndroid::NotifDataClassPath, "com.qelworks.notifications.NotifData");
-    EXPECT_STREQ(NotificationsAndroid::ChannelNotifDataClassPath, "com.qelworks.notifications.NotifChannelData");
+    EXPECT_STREQ(NotificationsAndroid::ChannelNotifDataClassPath,
+                 "com.qelworks.notifications.NotifChannelData");
     Calendar(engine()).SetLocalOffsetMinutes(60);
     auto* notifier = engine::GameObject::Create("Notifier").AddComponent<Notifier>();
     EXPECT_EQ(notifier->GetTag(), "[Notifier] ");
@@ -89,8 +93,9 @@ TEST_F(NotificationsLibraryTest, EveryCallAndRecordFieldReachesThePluginByItsExa
     const auto& calls = Plugin::calls();
     std::vector<std::string> methods;
     for (const auto& c : calls) methods.push_back(c.method);
-    ASSERT_EQ(methods, (std::vector<std::string>{"_init", "_createChannel", "_scheduleNotification", "_getCurrNum",
-                                                 "_getCurrNum", "_clear", "_clear", "_clearAll"}));
+    ASSERT_EQ(methods,
+              (std::vector<std::string>{"_init", "_createChannel", "_scheduleNotification", "_getCurrNum",
+                                        "_getCurrNum", "_clear", "_clear", "_clearAll"}));
     EXPECT_EQ(calls[0].args, (sdk::android::JavaArgs{true}));
     EXPECT_EQ(Fields(calls[1].args.at(0), Plugin::kChannelDataClass),
               (std::vector<std::string>{"id:String=\"quiet\"", "displayName:String=\"Quiet\"",
@@ -98,14 +103,15 @@ TEST_F(NotificationsLibraryTest, EveryCallAndRecordFieldReachesThePluginByItsExa
                                         "soundEnabled:boolean=true", "customSound:String=\"ping\"",
                                         "vibrating:boolean=false"}));
     // 10:30 at UTC+1 is 09:30 UTC. A Low channel plays no sound, whatever its own flag says.
-    const std::int64_t fire = engine::DateTime::FromParts(2026, 3, 1, 9, 30, 0, 0, engine::DateTimeKind::Utc)
-                                  ->ToUnixMilliseconds();
-    EXPECT_EQ(Fields(calls[2].args.at(0), Plugin::kNotifDataClass),
-              (std::vector<std::string>{"id:int=5", "millisToFire:long=" + std::to_string(fire) + "L",
-                                        "millisToRepeat:long=60000L", "status:String=\"S\"", "title:String=\"T\"",
-                                        "content:String=\"C\"", "iconName:String=\"\"", "channelId:String=\"quiet\"",
-                                        "clearPreviousNotifications:boolean=true", "vibration:boolean=false",
-                                        "soundEnabled:boolean=false", "customSoundName:String=\"ping\""}));
+    const std::int64_t fire =
+        engine::DateTime::FromParts(2026, 3, 1, 9, 30, 0, 0, engine::DateTimeKind::Utc)->ToUnixMilliseconds();
+    EXPECT_EQ(
+        Fields(calls[2].args.at(0), Plugin::kNotifDataClass),
+        (std::vector<std::string>{
+            "id:int=5", "millisToFire:long=" + std::to_string(fire) + "L", "millisToRepeat:long=60000L",
+            "status:String=\"S\"", "title:String=\"T\"", "content:String=\"C\"", "iconName:String=\"\"",
+            "channelId:String=\"quiet\"", "clearPreviousNotifications:boolean=true",
+            "vibration:boolean=false", "soundEnabled:boolean=false", "customSoundName:String=\"ping\""}));
     EXPECT_EQ(calls[5].args, (sdk::android::JavaArgs{1, true}));
     EXPECT_EQ(calls[6].args, (sdk::android::JavaArgs{2, true}));
     EXPECT_EQ(calls[7].args, (sdk::android::JavaArgs{false}));
@@ -149,12 +155,13 @@ TEST_P(BackEndTest, ThePlatformsBackEndAnswersItsNumberAndText) {
     EXPECT_EQ(Plugin::channels().size(), GetParam().reachesPlugin ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, BackEndTest,
-                         ::testing::Values(PlatformCase{"android", engine::RuntimePlatform::Android, 2, "2", true},
-                                           PlatformCase{"ios", engine::RuntimePlatform::IPhonePlayer, -1, "", false},
-                                           PlatformCase{"linux", engine::RuntimePlatform::LinuxPlayer, 0, "0", false},
-                                           PlatformCase{"editor", engine::RuntimePlatform::LinuxEditor, 0, "0", false}),
-                         testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, BackEndTest,
+    ::testing::Values(PlatformCase{"android", engine::RuntimePlatform::Android, 2, "2", true},
+                      PlatformCase{"ios", engine::RuntimePlatform::IPhonePlayer, -1, "", false},
+                      PlatformCase{"linux", engine::RuntimePlatform::LinuxPlayer, 0, "0", false},
+                      PlatformCase{"editor", engine::RuntimePlatform::LinuxEditor, 0, "0", false}),
+    testing_support::CaseName{});
 
 struct TimeCase {
     std::string name;
@@ -169,7 +176,8 @@ engine::DateTime At(int year, int month, int day, int hour, int minute, int seco
     return *engine::DateTime::FromParts(year, month, day, hour, minute, second, 0, kind);
 }
 
-class MillisFromDateTest : public testing_support::EngineTest, public ::testing::WithParamInterface<TimeCase> {};
+class MillisFromDateTest : public testing_support::EngineTest,
+                           public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(MillisFromDateTest, LocalTimeBecomesUtcMillisecondsAtTheOffsetOfTheMoment) {
     Calendar(engine()).SetLocalOffsetMinutes(GetParam().offsetMinutes);
@@ -178,15 +186,15 @@ TEST_P(MillisFromDateTest, LocalTimeBecomesUtcMillisecondsAtTheOffsetOfTheMoment
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, MillisFromDateTest,
-    ::testing::Values(TimeCase{"utc plus 2", 120, At(1970, 1, 1, 2, 0, 1), 1000},
-                      // Whole hours would give 1,801,000.
-                      TimeCase{"utc plus 5 30", 330, At(1970, 1, 1, 5, 30, 1), 1000},
-                      TimeCase{"utc minus 3", -180, At(1969, 12, 31, 21, 0, 1), 1000},
-                      TimeCase{"utc minus 9 30 in 2026", -570, At(2026, 6, 1, 2, 30, 0), 1780315200000},
-                      TimeCase{"a utc date as it is", 330, At(1970, 1, 1, 0, 0, 2, engine::DateTimeKind::Utc), 2000},
-                      // Truncated toward zero, as a cast of the milliseconds would.
-                      TimeCase{"before 1970", 0, engine::DateTime(engine::DateTime::UnixEpochTicks - 15'000),
-                               -1}),
+    ::testing::Values(
+        TimeCase{"utc plus 2", 120, At(1970, 1, 1, 2, 0, 1), 1000},
+        // Whole hours would give 1,801,000.
+        TimeCase{"utc plus 5 30", 330, At(1970, 1, 1, 5, 30, 1), 1000},
+        TimeCase{"utc minus 3", -180, At(1969, 12, 31, 21, 0, 1), 1000},
+        TimeCase{"utc minus 9 30 in 2026", -570, At(2026, 6, 1, 2, 30, 0), 1780315200000},
+        TimeCase{"a utc date as it is", 330, At(1970, 1, 1, 0, 0, 2, engine::DateTimeKind::Utc), 2000},
+        // Truncated toward zero, as a cast of the milliseconds would.
+        TimeCase{"before 1970", 0, engine::DateTime(engine::DateTime::UnixEpochTicks - 15'000), -1}),
     testing_support::CaseName{});
 
 TEST_F(NotificationsLibraryTest, TheOffsetIsTakenAtEachConversion) {

@@ -95,8 +95,8 @@ protected:
             const std::string at = engine::DateTime::FromUnixMilliseconds(r->GetLong("millisToFire"))
                                        .ToLocalTime()
                                        .ToString("yyyy-MM-dd HH:mm");
-            out.push_back(std::to_string(r->GetInt("id")) + " at " + at + ": " + r->GetString("title") + " / " +
-                          r->GetString("content"));
+            out.push_back(std::to_string(r->GetInt("id")) + " at " + at + ": " + r->GetString("title") +
+                          " / " + r->GetString("content"));
         }
         return out;
     }
@@ -178,7 +178,8 @@ struct ManagerCase {
 };
 void PrintTo(const ManagerCase& c, std::ostream* os) { *os << c.name; }
 
-class ManagerTableTest : public NotificationsManagerTest, public ::testing::WithParamInterface<ManagerCase> {};
+class ManagerTableTest : public NotificationsManagerTest,
+                         public ::testing::WithParamInterface<ManagerCase> {};
 
 const std::string kAway = ": Your bike misses you! / Come back and win a duel today.";
 const std::string kDaily = ": Your bike misses you! / Your daily reward is ready!";
@@ -210,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ManagerCase{.name = "before the tutorial", .tutorial = false, .dailyDue = "2026-05-05 10:00"},
         ManagerCase{.name = "no profile", .profile = false},
-        ManagerCase{.name = "no crate list", .crates = std::nullopt, .expected = {"0 at 2026-05-05 20:00" + kAway}},
+        ManagerCase{
+            .name = "no crate list", .crates = std::nullopt, .expected = {"0 at 2026-05-05 20:00" + kAway}},
         ManagerCase{.name = "an empty crate list",
                     .expected = {"0 at 2026-05-05 20:00" + kAway, "3 at 2026-05-04 21:00" + kUnlock}},
         ManagerCase{.name = "both groups off", .general = false, .chests = false},
