@@ -60,6 +60,8 @@ void NotificationsExample::Schedule(int id, const std::string& channelId, const 
 }
 
 void NotificationsExample::OnGUI() {
+    // The panel's size only: the style is the pass's, and other panels draw after this one.
+    const int fontSize = engine::GUI::fontSize();
     engine::GUI::SetFontSize(kFontSize);
     // Each channel's samples end in the word of its importance.
     if (GUIGrid::Button(0, 0, 3, 1, "Repeating 2 and once 3")) {
@@ -90,6 +92,7 @@ void NotificationsExample::OnGUI() {
         if (GUIGrid::Button((i % 3) * 3, 4 + i / 3, 3, 1, w.text))
             SetNotification(CreateNotificationNextWeekday(w.id, w.day, targetHour, true));
     }
+    engine::GUI::SetFontSize(fontSize);
 }
 
 engine::DateTime NotificationsExample::NearestWeekday(engine::DayOfWeek day, int hour) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Gui.h"
 #include "engine/format/DateTime.h"
@@ -68,6 +69,11 @@ TEST_F(NotificationsExampleTest, ThePanelsButtonsScheduleAndRemoveSamples) {
     EXPECT_EQ(pass[1].text, "High importance 2");
     EXPECT_EQ(pass[1].rect.x, 360.0f);
     EXPECT_EQ(pass[1].rect.width, 360.0f);
+    EXPECT_EQ(engine::GUI::fontSize(), 14) << "the pass's own size comes back";
+    // The cells are measured once a run.
+    engine::Screen::SetResolution(900, 1000);
+    Step();
+    EXPECT_EQ(engine::GUI::LastPass()[1].rect.x, 360.0f);
 
     ASSERT_TRUE(engine::GUI::PressButton("Repeating 2 and once 3"));
     Step();

@@ -323,6 +323,21 @@ TEST_F(NotificationsManagerTest, AMissingTextIdIsNotScheduledAndNamedInAWarning)
     for (const auto& p : Plugin::pending()) EXPECT_EQ(p.data.content.find("#ARGH"), std::string::npos);
 }
 
+TEST_F(NotificationsManagerTest, WithoutContentARunningCrateGetsNoReminderButStillCountsAsActive) {
+    Content::data.reset();
+    FbRemoteConfig::notificationsConfig.general_channel_on = false;
+    SetCrates({{true, 0, 30}, {true, 0, 90}});
+    engine::LogCapture log;
+    Make();
+    for (int i = 0; i < 2; ++i) {
+        engine().SendApplicationPause(true);
+        engine().SendApplicationPause(false);
+    }
+    EXPECT_TRUE(Requests().empty()) << "no 1 for either crate, and no 3";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "logged once";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no content for crate type 0"));
+}
+
 TEST_F(NotificationsManagerTest, DatesOutsideTheCalendarScheduleNothingForThem) {
     FbRemoteConfig::notificationsConfig.general_channel_on = true;
     profile->lastDailyDate = std::numeric_limits<std::int64_t>::max();
