@@ -13,18 +13,21 @@
 // the profile, the remote configuration and the clock; every return (and every start)
 // clears them all. Nothing is scheduled before the first tutorial is finished.
 //
-//     0  after notif_absent_delay_hours                      general group
+//     0  notif_absent_delay_hours after the pause             general group
 //     4  when the daily reward resets (01:00-07:59 -> 08:00)  general group, daily rewards on
-//     1  when a running crate's timer ends, with its name    crate group, one per crate
-//     2  notif_to_open_delay_minutes after the pause,        crate group, one per unlocked crate
-//        for each crate that waits to be opened
-//     3  notif_to_unlock_delay_minutes after the pause,      crate group, when no crate is active
+//     1  when a running crate's timer ends, with its name     crate group, one per crate
+//     2  notif_to_open_delay_minutes after the pause          crate group, one per crate that
+//                                                             waits to be opened
+//     3  notif_to_unlock_delay_minutes after the pause        crate group, when no crate is active
 //
 // Several running crates each request id 1, in list order; the plugin keeps every request
-// (one that replaced by id would keep only the last). A delay that is not a finite number of
-// 0 or more, a time outside the calendar, or a text the string table lacks schedules nothing
-// for that reminder, with a warning. The first manager lasts the run; a later one removes its
-// object at creation.
+// (one that replaced by id would keep only the last). A second pause without a return
+// schedules nothing more. A delay that is not a finite number of 0 or more, or a text the
+// string table lacks, schedules nothing for that reminder, with a warning; a date outside
+// the calendar schedules nothing for its reminder either. The 08:00 of a daily reset is
+// local time at the pause's UTC offset: a zone or daylight-saving change before it falls
+// moves it by that change. The first manager lasts the run; a later one removes its object
+// at creation.
 class NotificationsManager
     : public QEL::Notifications::NotificationsBase<QEL::Notifications::NotificationsExample> {
 public:
