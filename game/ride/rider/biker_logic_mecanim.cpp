@@ -170,6 +170,7 @@ void biker_logic_mecanim::StartJump(bool simulateJump, float fallDetectDelay, bo
     if (bicycle_code* bike = playerController->bicycleCode.Get()) bike->OverrideDamper();
     WriteJump(kJumpStart);
     jumpTriggered = true;
+    jumpStartSpeed = Speed();
     fallDelayCounter = 0.0f;
     fallDelayTime = Finite(fallDetectDelay);
 }

@@ -79,6 +79,8 @@ public:
     // How the last jump landed (kSoftLanding or kHardLanding; 0 before the first), kept
     // whatever the animator is told, for the ride's reports.
     int lastLanding = 0;
+    // The bike's speed when the running (or last) jump started, km/h, for the same reports.
+    float jumpStartSpeed = 0.0f;
 
     void Start() override;
     void Update() override;
