@@ -2,6 +2,8 @@
 // delay, soft and hard landings, the two events and the remote test switch.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct StartCase {
     float speed;
     bool starts;
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class JumpStart : public HeldBikeTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -106,6 +110,8 @@ struct HardCase {
     int landing;
 };
 
+void PrintTo(const HardCase& c, std::ostream* os) { *os << c.name; }
+
 class HardLanding : public HeldBikeTest, public ::testing::WithParamInterface<HardCase> {};
 
 TEST_P(HardLanding, StartsAtTheThreshold) {
@@ -169,6 +175,8 @@ struct VersionCase {
     int jumpVersion;
     int writes;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class JumpVersion : public HeldBikeTest, public ::testing::WithParamInterface<VersionCase> {};
 

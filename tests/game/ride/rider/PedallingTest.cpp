@@ -2,6 +2,8 @@
 // cut-off, the pause after a jump, the brake), the cranks and their rest, and the sway.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct HysteresisCase {
     std::vector<bool> pedaling;  // after each step
 };
 
+void PrintTo(const HysteresisCase& c, std::ostream* os) { *os << c.name; }
+
 class TopSpeedStop : public PedalTest, public ::testing::WithParamInterface<HysteresisCase> {};
 
 TEST_P(TopSpeedStop, StopsAtTheStopFractionAndResumesOnlyBelowTheResumeFraction) {
@@ -64,6 +68,8 @@ struct SteerCase {
     float steer;
     bool pedaling;
 };
+
+void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
 
 class SteeringCutOff : public PedalTest, public ::testing::WithParamInterface<SteerCase> {};
 
@@ -165,6 +171,8 @@ struct RestCase {
     float startTurn;
     bool pastFullTurn;  // whether it turns on past 360 to its rest
 };
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 
 class CrankRest : public PedalTest, public ::testing::WithParamInterface<RestCase> {};
 

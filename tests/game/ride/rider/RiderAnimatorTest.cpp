@@ -3,6 +3,8 @@
 // straight at full pedal.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -43,6 +45,8 @@ struct BodySpeedCase {
     float speedShare;  // of the base top speed
     float expected;    // < 0: the speed share itself
 };
+
+void PrintTo(const BodySpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class BodyAnimSpeed : public HeldBikeTest, public ::testing::WithParamInterface<BodySpeedCase> {};
 

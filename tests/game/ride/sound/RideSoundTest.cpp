@@ -2,6 +2,8 @@
 // the surfaces and wind, and the silence of the replayed bike.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ struct SkidCase {
     std::vector<std::pair<float, float>> frames;
     std::vector<bool> skidding;
 };
+
+void PrintTo(const SkidCase& c, std::ostream* os) { *os << c.name; }
 
 class Skid : public RideSoundTest, public ::testing::WithParamInterface<SkidCase> {};
 
@@ -93,6 +97,8 @@ struct ChainCase {
     float rpmShare;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
 class Chain : public RideSoundTest, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(Chain, RpmFollowsTheSpeedOnTheGroundAndThePedalsInTheAir) {
@@ -139,6 +145,8 @@ struct LandingCase {
     const char* name;
     float timeInAir;
 };
+
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class LandingSound : public RideSoundTest, public ::testing::WithParamInterface<LandingCase> {};
 
