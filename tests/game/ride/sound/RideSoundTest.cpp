@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -228,7 +227,6 @@ TEST_F(RideSoundTest, TheReplayedBikeIsSilent) {
     hub.networkIdentity = identity;
     hub.bicycleCode->SetEnabled(true);
     hub.input->Vertical = 0.9f;
-    Audio().ClearPlayed();
     Step(120);
     EXPECT_FALSE(Sounds(hub).sounding());
     EXPECT_FALSE(Sounds(hub).soundsParent->activeSelf());
