@@ -134,14 +134,17 @@ TEST_F(AdManagerTest, InitTakesItsStepsAndTheWaitGoesOnToTheVersionTest) {
     EXPECT_EQ(AdParameters::current.appId, "kordavin-standin-app");
     EXPECT_EQ(engine::Preferences::GetString("mediationSource"), "adMob");
     EXPECT_EQ(engine::Preferences::GetString("appVersionNoAds", "-"), "");
-    // The downloader is finished at once, so the age-gate configuration is asked for at once.
-    EXPECT_EQ(ads->stage(), Stage::WaitingForAgeConfig);
+    // The ad configuration is downloaded first; the age-gate configuration is asked for once
+    // that has ended.
+    EXPECT_EQ(ads->stage(), Stage::WaitingForConfig);
+    EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 0);
     EXPECT_FALSE(ads->IsAgeTagManagerReady());
     ASSERT_TRUE(StepUntil([&] { return ads->stage() == Stage::NoModule; }));
+    EXPECT_EQ(host.Requests(AdHost::kAdConfigPath), 1);
     EXPECT_TRUE(ads->IsAgeTagManagerReady());
     EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 1);
     EXPECT_EQ(AdParameters::current.applicationContentRating, "T");
-    EXPECT_FALSE(ads->IsInitFinished()) << "no sub-configuration is chosen";
+    EXPECT_TRUE(ads->configHandlerComponent()->IsConfigReady()) << "the host's rules chose a sub-configuration";
 
     const int before = host.Requests(AdHost::kAgeConfigPath);
     ads->Init();
