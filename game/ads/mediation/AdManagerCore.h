@@ -46,6 +46,8 @@ public:
 
     // The concrete manager builds its parameters and calls Init(AdParameters).
     virtual void Init() = 0;
+    // Subscribes the manager's relays to the hub's events, once.
+    virtual void ListenForEvents();
 
     // The configuration's download address, when the parameters wait for one; a malformed
     // address is ignored. Starts the download either way.
@@ -116,8 +118,6 @@ protected:
     virtual void OnDestroyInternal() = 0;
 
     void SetConfig(const Internal::AdConfig& config);
-    // Subscribes the manager's relays to the hub's events, once.
-    virtual void ListenForEvents();
     // The age configuration's rating, when it is a rating key, becomes the application's.
     void CheckESRB();
     void RefreshSubConfig();

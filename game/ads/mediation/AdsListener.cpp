@@ -79,13 +79,14 @@ std::string AdsListener::ListenerClassName(AdHelper::MediationSource source) {
     return {};
 }
 
-void AdsListener::Init() {
+void AdsListener::Init() { InitFor(AdHelper::MediationSrc()); }
+
+void AdsListener::InitFor(AdHelper::MediationSource source) {
     HubState& state = State();
     if (state.bound) {
         Logger::Log(TAG, "bound already: nothing more is bound");
         return;
     }
-    const AdHelper::MediationSource source = AdHelper::MediationSrc();
     const std::string className = ListenerClassName(source);
     if (className.empty()) return;
     state.bound = true;

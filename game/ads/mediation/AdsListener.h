@@ -51,6 +51,8 @@ public:
     // value. The hub binds once a run: a later call binds nothing. A binding that cannot be
     // made is a set-up error of the module loader.
     static void Init();
+    // The same for a given source (Init passes the stored one).
+    static void InitFor(AdHelper::MediationSource source);
     // Bindings made so far this run.
     static int BindingCount();
 

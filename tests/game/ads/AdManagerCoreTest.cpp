@@ -144,7 +144,8 @@ TEST_F(AdManagerTest, InitTakesItsStepsAndTheWaitGoesOnToTheVersionTest) {
     EXPECT_TRUE(ads->IsAgeTagManagerReady());
     EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 1);
     EXPECT_EQ(AdParameters::current.applicationContentRating, "T");
-    EXPECT_TRUE(ads->configHandlerComponent()->IsConfigReady()) << "the host's rules chose a sub-configuration";
+    EXPECT_TRUE(ads->configHandlerComponent()->IsConfigReady())
+        << "the host's rules chose a sub-configuration";
 
     const int before = host.Requests(AdHost::kAgeConfigPath);
     ads->Init();
@@ -159,6 +160,26 @@ protected:
 
 TEST_F(EditorAdManagerTest, ADevelopmentHostTakesTheMockLocale) {
     EXPECT_EQ(Started().currentLocale(), "en-GB");
+}
+
+// The first scene cannot load before the ad configuration is settled, so the boot must not
+// wait for a scene mark to count the download's time-out.
+TEST_F(AdManagerTest, AHeldConfigurationHostHoldsTheStartForTheRemoteTimeOutOnly) {
+    host.SetMode(AdHost::kAdConfigPath, sdk::adhost::Mode::Hold);
+    MyAdManager& ads = Started();
+    ASSERT_TRUE(host.WaitForRequests(AdHost::kAdConfigPath, 1, 10.0));
+    Steps(60 * 5 - 10);
+    EXPECT_EQ(ads.stage(), Stage::WaitingForConfig);
+    EXPECT_EQ(ads.sceneLoadedMarks(), 0);
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::NoModule; }, 60 * 2));
+    EXPECT_EQ(ads.configHandlerComponent()->downloader().currentConfigSource(),
+              QEL::Ads::Internal::ConfigSource::Local);
+    EXPECT_EQ(ads.configHandlerComponent()->CurrentSubConfigName(), "default")
+        << "the shipped rules, first run";
+    host.Release();
+    ASSERT_TRUE(StepUntil([&] { return engine::Preferences::HasKey("AdConfig"); }));
+    EXPECT_EQ(ads.configHandlerComponent()->config.id, "kordavin-shipped-1")
+        << "stored for the next run only";
 }
 
 TEST_F(AdManagerTest, TheAgeDownloadWaitsAndTheAgeQuestionIsFalseUntilAConfigurationIsInForce) {
