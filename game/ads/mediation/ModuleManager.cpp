@@ -78,24 +78,27 @@ ModuleManager::EventRef ModuleManager::Find(const std::string& className, const 
     return ev->second;
 }
 
+namespace {
+// Subscribes `handler` when the event takes its argument form.
+template <class Event, class Handler>
+void Bind(ModuleManager::EventRef ref, const std::string& className, const std::string& eventName,
+          Handler handler, const char* otherForm) {
+    auto* event = std::get_if<Event*>(&ref);
+    if (!event || !*event)
+        throw AdSetupError("Handler does not match the event: " + className + "." + eventName + " takes " +
+                           otherForm);
+    State().bindings += (*event)->Subscribe(std::move(handler));
+}
+}  // namespace
+
 void ModuleManager::HookUpDelegate(const std::string& className, const std::string& eventName,
                                    VoidHandler handler) {
-    EventRef ref = Find(className, eventName);
-    auto* event = std::get_if<VoidEvent*>(&ref);
-    if (!event || !*event)
-        throw AdSetupError("Handler does not match the event: " + className + "." + eventName +
-                           " takes a text");
-    State().bindings += (*event)->Subscribe(std::move(handler));
+    Bind<VoidEvent>(Find(className, eventName), className, eventName, std::move(handler), "a text");
 }
 
 void ModuleManager::HookUpDelegate(const std::string& className, const std::string& eventName,
                                    TextHandler handler) {
-    EventRef ref = Find(className, eventName);
-    auto* event = std::get_if<TextEvent*>(&ref);
-    if (!event || !*event)
-        throw AdSetupError("Handler does not match the event: " + className + "." + eventName +
-                           " takes no argument");
-    State().bindings += (*event)->Subscribe(std::move(handler));
+    Bind<TextEvent>(Find(className, eventName), className, eventName, std::move(handler), "no argument");
 }
 
 void ModuleManager::RunMethod(const std::string& moduleManagerClassName, const std::string& methodName,

@@ -19,6 +19,7 @@
 #include "sdk/android/ConnectivityPlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 #include "tests/game/ads/AdsTestSupport.h"
+#include "tests/game/ads/FakeAdModules.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -43,31 +44,7 @@ public:
 };
 
 // A module that counts what the manager asks of it.
-class CountingModule : public QEL::Ads::Internal::IAdSetter {
-public:
-    void Init(const std::string&, const std::string&, const std::string&,
-              const std::map<std::string, std::string>&, const std::string&) override {}
-    void LoadBanner() override {}
-    void HideBanner() override {}
-    void DestroyBanner() override {}
-    void FetchInterstitial() override {}
-    void ShowInterstitial() override {}
-    bool IsInterstitialLoaded() override { return false; }
-    void SwitchMainInterstitialToIngame() override { ingameMain = true; }
-    bool IsIngameInterstitialMain() override { return ingameMain; }
-    void FetchRewardedVideo(int) override {}
-    void ShowRewardedVideo(int) override {}
-    bool IsRewardedVideoLoaded(int) override { return false; }
-    std::string GetDebugString() override { return "counting module\n"; }
-    void SetPaused(bool paused) override { pauses.push_back(paused); }
-    void Shutdown() override { ++shutdowns; }
-    void Tick() override { ++ticks; }
-
-    int ticks = 0;
-    int shutdowns = 0;
-    std::vector<bool> pauses;
-    bool ingameMain = false;
-};
+using CountingModule = ads_test::FakeModule;
 
 class AdManagerTest : public testing_support::EngineTest {
 protected:

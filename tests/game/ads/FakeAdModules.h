@@ -31,15 +31,18 @@ public:
     void ShowRewardedVideo(int slot) override { shown.push_back(slot); }
     bool IsRewardedVideoLoaded(int slot) override { return slot == 1; }
     std::string GetDebugString() override { return "fake module\n"; }
-    void SetPaused(bool) override {}
-    void Shutdown() override {}
-    void Tick() override {}
+    void SetPaused(bool paused) override { pauses.push_back(paused); }
+    void Shutdown() override { ++shutdowns; }
+    void Tick() override { ++ticks; }
 
     int inits = 0;
     std::string initApp;
     std::size_t rewardedUnits = 0;
     bool ingameMain = false;
     std::vector<int> shown;
+    int ticks = 0;
+    int shutdowns = 0;
+    std::vector<bool> pauses;
 };
 
 // A module listener class with the static events a network's listener reports on.
