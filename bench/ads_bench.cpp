@@ -1,18 +1,26 @@
-// The ad library's cost in a frame: the settled manager's frame against an empty frame, and
-// the module's per-frame drain of 1,000 network callbacks queued from four threads. Prints
-// each against its share of a 60 fps frame (16.67 ms).
+// The ad library's cost in a frame: the settled manager's frame against an empty frame, the
+// module's per-frame drain of 1,000 network callbacks queued from four threads, choosing the
+// sub-configuration in a large configuration and the counter handler's frame step; and a
+// lasting counter's flushed save beside a plain save of the preferences. Prints each against
+// its share of a 60 fps frame (16.67 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/BenchCollector.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/Preferences.h"
 #include "game/ads/game/MyAdManager.h"
+#include "game/ads/mediation/AdConfigHandler.h"
+#include "game/ads/mediation/AdParameters.h"
 #include "game/ads/mediation/BlockingQueue.h"
 #include "sdk/android/ConnectivityPlugin.h"
 
@@ -61,6 +69,93 @@ void BM_Drain1000ActionsFromFourThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_Drain1000ActionsFromFourThreads)->Unit(benchmark::kMicrosecond);
 
+using QEL::Ads::Internal::AdConfig;
+using QEL::Ads::Internal::AdConfigHandler;
+
+engine::EngineConfig BenchConfig() {
+    engine::EngineConfig config;
+    config.persistentDataPath = std::filesystem::temp_directory_path() / "kordavin-ads-bench";
+    return config;
+}
+
+// 10 groups of 10 sub-configurations of 10 counters each. Only the last group fits the
+// locale, and in it only the last sub-configuration's conditions hold, so a choice reads
+// every group's entries and tests every sub-configuration of the last.
+AdConfig LargeConfig() {
+    AdConfig config;
+    for (int g = 0; g < 10; ++g) {
+        QEL::Ads::Internal::CountryGroup group;
+        group.countries = {g == 9 ? "en-GB" : "x" + std::to_string(g) + "-Y" + std::to_string(g)};
+        for (int s = 0; s < 10; ++s) {
+            QEL::Ads::Internal::SubConfig sub;
+            sub.requiredCounters.push_back({"session", s == 9 ? 1 : 1000, ">="});
+            sub.showTriggers = {"trigger_interstitial"};
+            for (int c = 0; c < 10; ++c) {
+                QEL::Ads::Internal::Counter counter;
+                counter.name = "counter_" + std::to_string(c);
+                counter.triggers = {"counter_gameplay"};
+                counter.firstCounter = 3;
+                counter.counter = 2;
+                sub.counters.push_back(counter);
+            }
+            group.subconfigs.push_back(sub);
+        }
+        config.countryGroups.push_back(group);
+    }
+    return config;
+}
+
+// The handler as the manager leaves it: counters loaded, the run counted, the first scene in.
+AdConfigHandler& StartedHandler() {
+    QEL::Ads::AdParameters::current.isConnected = [] { return false; };
+    engine::Preferences::DeleteAll();
+    AdConfigHandler* handler = AdConfigHandler::Create(engine::GameObject::Create("AdManager"));
+    handler->config = LargeConfig();
+    handler->currentLocale = "en-GB";
+    handler->RefreshSubConfig();
+    handler->LoadAdPrefs();
+    handler->IncrementSessionCounter();
+    return *handler;
+}
+
+void BM_RefreshSubConfig10x10x10(benchmark::State& state) {
+    engine::Engine e(BenchConfig(), std::make_shared<engine::TestClock>());
+    AdConfigHandler& handler = StartedHandler();
+    if (handler.CurrentSubConfigName() != "subconfig 10")
+        state.SkipWithError("the last sub-configuration is not chosen");
+    for (auto _ : state) handler.RefreshSubConfig();
+}
+BENCHMARK(BM_RefreshSubConfig10x10x10)->Unit(benchmark::kMicrosecond);
+
+// Every frame of a run after its first scene (a save and a new choice every 60 s included).
+void BM_FrameWithCounterHandler(benchmark::State& state) {
+    engine::Engine e(BenchConfig(), std::make_shared<engine::TestClock>());
+    AdConfigHandler& handler = StartedHandler();
+    handler.firstSceneLoaded = true;
+    e.RunFrames(5);
+    for (auto _ : state) e.Step();
+}
+BENCHMARK(BM_FrameWithCounterHandler)->Unit(benchmark::kMicrosecond);
+
+// A trigger that raises a lasting counter writes the counters and flushes the store.
+void BM_LastingCounterFlushedSave(benchmark::State& state) {
+    engine::Engine e(BenchConfig(), std::make_shared<engine::TestClock>());
+    AdConfigHandler& handler = StartedHandler();
+    for (auto _ : state) handler.IncrementCountersForTrigger("counter_gameplay", 1);
+}
+BENCHMARK(BM_LastingCounterFlushedSave)->Unit(benchmark::kMicrosecond);
+
+void BM_PreferencesSave(benchmark::State& state) {
+    engine::Engine e(BenchConfig(), std::make_shared<engine::TestClock>());
+    StartedHandler();
+    int i = 0;
+    for (auto _ : state) {
+        engine::Preferences::SetInt("bench", ++i);
+        engine::Preferences::Save();
+    }
+}
+BENCHMARK(BM_PreferencesSave)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +177,23 @@ int main(int argc, char** argv) {
     if (const double drain = get("BM_Drain1000ActionsFromFourThreads"); drain >= 0)
         std::printf("draining 1,000 actions: %.2f us, %.3f %% of a 60 fps frame (goal < 2 %%)\n", drain,
                     100.0 * drain / kFrameMicroseconds);
+    if (const double refresh = get("BM_RefreshSubConfig10x10x10"); refresh >= 0)
+        std::printf("choosing among 10 x 10 x 10: %.3f us, %.4f %% of a 60 fps frame (goal < 0.5 %%)\n",
+                    refresh, 100.0 * refresh / kFrameMicroseconds);
+    if (const double step = get("BM_FrameWithCounterHandler"); step >= 0 && empty >= 0)
+        std::printf(
+            "the counter handler's frame step: %.3f us over an empty frame, %.4f %% of a 60 fps frame (goal "
+            "< "
+            "0.05 %%)\n",
+            step - empty, 100.0 * (step - empty) / kFrameMicroseconds);
+    const double counterSave = get("BM_LastingCounterFlushedSave"), plainSave = get("BM_PreferencesSave");
+    if (counterSave >= 0 && plainSave >= 0)
+        std::printf(
+            "a lasting counter's flushed save: %.2f us beside a plain Preferences::Save of %.2f us (x "
+            "%.2f)\n",
+            counterSave, plainSave, counterSave / plainSave);
+    std::error_code ec;
+    std::filesystem::remove_all(BenchConfig().persistentDataPath, ec);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "engine/net/WebRequest.h"
 #include "game/core/base/ParameterManager.h"
@@ -28,12 +29,12 @@ int ParseAdHostOption(int argc, char** argv, int& i, AdHostOptions& options, std
         options.modeGiven = true;
         return 1;
     }
-    if (arg == "--age-config") {
+    if (arg == "--age-config" || arg == "--ad-config") {
         if (i + 1 >= argc || !*argv[i + 1]) {
-            reason = "--age-config needs a file";
+            reason = std::string(arg) + " needs a file";
             return -1;
         }
-        options.ageConfigFile = argv[++i];
+        (arg == "--age-config" ? options.ageConfigFile : options.adConfigFile) = argv[++i];
         return 1;
     }
     return 0;
@@ -44,7 +45,8 @@ const char* AdHostUsage() {
            "  --ad-host MODE             serve (default: the fixtures), stall (answers nothing), fail\n"
            "                             (HTTP 500), garbage (a page that is no configuration) or off\n"
            "                             (no host: a run after a good one reads the cached copy)\n"
-           "  --age-config FILE          the host serves FILE as the age-gate configuration\n";
+           "  --age-config FILE          the host serves FILE as the age-gate configuration\n"
+           "  --ad-config FILE           the host serves FILE as the ad configuration\n";
 }
 
 bool AdHostRun::Start(const AdHostOptions& options, std::string* error) {
@@ -55,10 +57,13 @@ bool AdHostRun::Start(const AdHostOptions& options, std::string* error) {
         if (error) *error = "the ad configuration host found no free port";
         return false;
     }
-    if (!options.ageConfigFile.empty()) {
+    for (const auto& [option, file, path] :
+         {std::tuple{"--age-config ", &options.ageConfigFile, AdHost::kAgeConfigPath},
+          std::tuple{"--ad-config ", &options.adConfigFile, AdHost::kAdConfigPath}}) {
+        if (file->empty()) continue;
         std::string why;
-        if (!host_->ServeFile(AdHost::kAgeConfigPath, options.ageConfigFile, &why)) {
-            if (error) *error = "--age-config " + options.ageConfigFile + ": " + why;
+        if (!host_->ServeFile(path, *file, &why)) {
+            if (error) *error = option + *file + ": " + why;
             return false;
         }
     }

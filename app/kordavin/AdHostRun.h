@@ -6,12 +6,13 @@
 #include "engine/core/Engine.h"
 #include "sdk/adhost/AdHost.h"
 
-// The runner's ad configuration host: `--ad-host MODE` and `--age-config FILE`.
+// The runner's ad configuration host: `--ad-host MODE`, `--age-config FILE` and `--ad-config FILE`.
 struct AdHostOptions {
     // "serve" (the fixtures), "stall", "fail", "garbage" or "off".
     std::string mode = "serve";
     bool modeGiven = false;
     std::string ageConfigFile;
+    std::string adConfigFile;
 };
 
 // One command-line option if it is the host's: 0 when it is not, 1 when taken (with its

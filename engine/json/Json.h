@@ -28,9 +28,10 @@
 //
 // The writer (shared by both): keys in field-list order, compact or pretty; enums as
 // their numbers; by-value nested records always written; absent std::optional /
-// std::shared_ptr members left out; floats in their shortest round-trip text (12.6f is
-// written 12.6, not 12.600000381469727); 64-bit integers (ticks) written and read as
-// integers, never through a double. A float that is not finite is written null.
+// std::shared_ptr members left out (or null where the field list asks); floats in their
+// shortest round-trip text (12.6f is written 12.6, not 12.600000381469727); 64-bit
+// integers (ticks) written and read as integers, never through a double. A float that is
+// not finite is written null.
 
 #include <array>
 #include <cmath>
@@ -488,7 +489,12 @@ void WriteRecord(Writer& w, const T& v) {
         [&](const auto&... field) {
             auto one = [&](const auto& f) {
                 const auto& member = v.*(f.member);
-                if (IsAbsent(member)) return;
+                if (IsAbsent(member)) {
+                    if (f.absent == JsonAbsent::LeaveOut) return;
+                    w.Key(f.name);
+                    w.Null();
+                    return;
+                }
                 w.Key(f.name);
                 WriteValue(w, member);
             };

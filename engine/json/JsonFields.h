@@ -28,6 +28,9 @@
 //                           engine::JsonField("esrb", &AgeTagConfig::ESRB)};
 //     }
 //
+// A hand-written list may also ask for an absent optional member to be written as null
+// (engine::JsonAbsent::WriteNull), for documents where a missing key and null differ.
+//
 // Member types: bool, the integer types, enums, float, double, std::string,
 // std::vector<T>, std::optional<T>, std::shared_ptr<T>, std::map<std::string, T> and
 // records with a field list; nested as deep as wanted.
@@ -40,12 +43,18 @@
 
 namespace engine {
 
+// How an absent std::optional / std::shared_ptr member is written: left out (the default),
+// or as null where a reader tells a missing key from null.
+enum class JsonAbsent { LeaveOut, WriteNull };
+
 // One entry of a field list: the JSON key and the member it maps to.
 template <class T, class M>
 struct JsonField {
-    constexpr JsonField(std::string_view key, M T::*m) : name(key), member(m) {}
+    constexpr JsonField(std::string_view key, M T::*m, JsonAbsent whenAbsent = JsonAbsent::LeaveOut)
+        : name(key), member(m), absent(whenAbsent) {}
     std::string_view name;
     M T::*member;
+    JsonAbsent absent;
 };
 
 // A parse outcome: the value, or what went wrong and where.

@@ -2,8 +2,30 @@
 
 namespace sdk::adhost {
 
-// What the host serves by default: the age gate off, the application rated T.
+// What the host serves by default: the age gate off, the application rated T; the shipped ad
+// rules (one "all" group, an interstitial after 3 races, then every 2) from the first run on.
 std::string AdHost::Fixture(const std::string& path) {
+    if (path == kAdConfigPath)
+        return R"({
+    "id": "kordavin-host-1",
+    "mediationSwitch": "admob",
+    "appVersionNoAds": [],
+    "remoteTimeout": 5,
+    "snrTimeout": 5,
+    "countryGroups": [{
+        "countries": ["all"],
+        "subconfigs": [{
+            "requiredCounters": [{"counterName": "session", "value": 1, "condition": ">="}],
+            "entryEnabled": false,
+            "showTriggers": ["trigger_interstitial"],
+            "counters": [{"enabled": true, "name": "gameplay", "triggers": ["counter_gameplay"],
+                          "firstCounter": 3, "counter": 2, "resetOnShow": true, "sessionOnly": false,
+                          "comparison": ">="}]
+        }],
+        "defaultConfig": {"requiredCounters": [], "entryEnabled": false, "showTriggers": [], "counters": []}
+    }]
+}
+)";
     if (path == kAgeConfigPath)
         return R"({
     "systemEnabled": false,

@@ -62,6 +62,47 @@ TEST(AdsRoadTest, AGateOnConfigurationShowsTheAgeWindowAndWaitsForIt) {
     EXPECT_EQ(run.status, 3);
 }
 
+TEST(AdsRoadTest, TheBootRoadPrintsTheAdConfigurationsChoiceAndTheRunsAreCounted) {
+    testing_support::TempDir data;
+    ProgramRun first = Kordavin(Folder(data) + "--frames 1200");
+    SCOPED_TRACE(first.output);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(Has(first, "ads: configuration Remote, id kordavin-host-1; download: downloaded"));
+    EXPECT_TRUE(Has(first, "ads: group all, subconfig 1")) << "the host's rules hold from the first run";
+    EXPECT_TRUE(Has(first, "ads: counters session 1, session_time 0, gameplay 0"));
+    EXPECT_TRUE(Has(first, "ads: module step: no module: QEL.Ads.Internal.AdMobManager cannot be loaded"));
+    ProgramRun second = Kordavin(Folder(data) + "--frames 1200 --ad-host fail");
+    SCOPED_TRACE(second.output);
+    EXPECT_TRUE(Has(second, "ads: configuration Saved, id kordavin-host-1; download: failed"));
+    EXPECT_TRUE(Has(second, "ads: counters session 2,"));
+}
+
+TEST(AdsRoadTest, AHeldHostLeavesTheShippedRulesAndTheBootGoesOn) {
+    testing_support::TempDir data;
+    ProgramRun run = Kordavin(Folder(data) + "--frames 1200 --ad-host stall");
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Has(run, "ads: configuration Local, id kordavin-shipped-1; download: timed out"));
+    EXPECT_TRUE(Has(run, "ads: group all, default")) << "the shipped rules wait for the second run";
+    EXPECT_TRUE(Has(run, "scene loaded: MainMenu"));
+}
+
+TEST(AdsRoadTest, AnotherAdConfigurationIsServedFromAFile) {
+    testing_support::TempDir data;
+    const auto file = data.path() / "ads.json";
+    std::ofstream(file) << R"({"id": "from-a-file", "countryGroups": [{"countries": ["de-DE"]}]})";
+    ProgramRun run = Kordavin(Folder(data) + "--frames 1200 --ad-config '" + file.string() + "'");
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Has(run, "ads: configuration Remote, id from-a-file; download: downloaded"));
+    EXPECT_TRUE(Has(run, "ads: no country group for en-GB"));
+    EXPECT_EQ(Kordavin("--ad-config").status, 2);
+    ProgramRun missing =
+        Kordavin(Folder(data) + "--ad-config '" + (data.path() / "missing.json").string() + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(Has(missing, "--ad-config")) << missing.output;
+}
+
 TEST(AdsRoadTest, BadHostArgumentsAreRefused) {
     EXPECT_EQ(Kordavin("--ad-host sometimes").status, 2);
     EXPECT_EQ(Kordavin("--ad-host off --ad-host stall").status, 2);

@@ -8,8 +8,10 @@
 #include "engine/format/AsciiText.h"
 #include "engine/format/NumberFormat.h"
 #include "game/ads/mediation/AdUtils.h"
+#include "game/ads/mediation/AdsListener.h"
 #include "game/ads/mediation/ConfigAddress.h"
 #include "game/ads/mediation/Logger.h"
+#include "game/ads/mediation/ModuleManager.h"
 #include "game/core/util/VersionChecker.h"
 #include "sdk/ads/RewardedVideo.h"
 
@@ -41,6 +43,8 @@ const char* AdManagerCore::StageName(Stage stage) {
             return "version excluded";
         case Stage::NoModule:
             return "age settled, no module yet";
+        case Stage::ModuleReady:
+            return "module initialised";
         case Stage::SetUpFailed:
             return "set-up error";
     }
@@ -65,9 +69,10 @@ void AdManagerCore::Init(const AdParameters& adParameters) {
     bannerAdUnitId =
         Internal::AdUtils::IsTablet() ? adParameters.tabletBannerAdUnitId : adParameters.phoneBannerAdUnitId;
     initProgress = 0.3f;
+    // The handler's downloader loads the stored or shipped copy and, unless the parameters
+    // wait for an address, starts the download.
     configHandler =
         engine::Handle<Internal::AdConfigHandler>(Internal::AdConfigHandler::Create(gameObject()));
-    if (!adParameters.waitForConfigUrl) downloader()->StartDownloader();
     configHandler->currentLocale =
         engine::Application::isEditor() ? mockLocale : engine::Application::deviceCulture();
     SetConfig(configHandler->config);
@@ -158,11 +163,95 @@ void AdManagerCore::InitializeMediationSource() {
         Logger::Log(kTag, "version " + std::to_string(versionCode) + " shows no ads");
         return;
     }
-    // The mediation module comes here; until then the rewarded videos are asked of the
-    // network's stand-in directly.
-    stage_ = Stage::NoModule;
-    const int slots = AdParameters::current.GetRewardedVideoSlotAdsCount();
-    for (int slot = 1; slot <= slots; ++slot) RequestRewardedVideo(slot);
+    // The hub once, whatever the step below does.
+    if (!gameObject().GetComponent<Internal::AdsListener>())
+        gameObject().AddComponent<Internal::AdsListener>();
+    // A source whose module this build cannot load falls back to the first network's before
+    // the hub binds by it, on every host.
+    AdHelper::MediationSource source = AdHelper::MediationSrc();
+    if (source != AdHelper::MediationSource::adMob &&
+        !Internal::ModuleManager::IsModuleRegistered(ModuleClassName(source))) {
+        Logger::Log(kTag,
+                    std::string(ModuleClassName(source)) + " cannot be loaded: the first network's instead");
+        AdHelper::SetMediationSrc(AdHelper::MediationSource::adMob);
+        source = AdHelper::MediationSource::adMob;
+    }
+    const std::string moduleName =
+        engine::Application::isEditor() ? kMockModuleClassName : ModuleClassName(source);
+    if (!Internal::ModuleManager::InitModule(moduleName) && !Internal::ModuleManager::adSetter()) {
+        moduleOutcome_ = engine::Application::isEditor() ? "no module on a development host"
+                                                         : "no module: " + moduleName + " cannot be loaded";
+        Logger::Log(kTag, moduleOutcome_);
+        // No module for the rest of the run; the rewarded videos are still asked of the
+        // network's stand-in directly.
+        stage_ = Stage::NoModule;
+        const int slots = AdParameters::current.GetRewardedVideoSlotAdsCount();
+        for (int slot = 1; slot <= slots; ++slot) RequestRewardedVideo(slot);
+        return;
+    }
+    adSetter = Internal::ModuleManager::adSetter();
+    Internal::AdsListener::Init();
+    ListenForEvents();
+    const AdParameters& p = AdParameters::current;
+    adSetter->Init(p.appId, p.entryInterstitialAdUnitId, p.ingameInterstitialAdUnitId,
+                   p.rewardedVideoAdUnitId, bannerAdUnitId);
+    if (!configHandler->IsEntryInterstitialEnabled()) adSetter->SwitchMainInterstitialToIngame();
+    adSetterInitialized = true;
+    moduleOutcome_ = "module " + Internal::ModuleManager::moduleClassName();
+    stage_ = Stage::ModuleReady;
+}
+
+const char* AdManagerCore::ModuleClassName(AdHelper::MediationSource source) {
+    switch (source) {
+        case AdHelper::MediationSource::heyzap:
+            return "QEL.Ads.Internal.HeyzapManager";
+        case AdHelper::MediationSource::ironsource:
+            return "QEL.Ads.Internal.IronSourceManager";
+        case AdHelper::MediationSource::adMob:
+            break;
+    }
+    return "QEL.Ads.Internal.AdMobManager";
+}
+
+void AdManagerCore::ListenForEvents() {
+    if (hubSubscriptions_.size() > 0) return;
+    auto& hub = Internal::AdsListener::events();
+    AdManagerEvents* events = &events_;
+    engine::Handle<AdManagerCore> self(this);
+    // The in-game unit becomes main after a failed load and after a close, before the
+    // manager's own event.
+    auto ingameMain = [self] {
+        if (self && self->adSetter) self->adSetter->SwitchMainInterstitialToIngame();
+    };
+    auto relay = [&](auto& from, auto& to) {
+        hubSubscriptions_ += from.Subscribe([&to](auto&&... args) { to.Raise(args...); });
+    };
+    hubSubscriptions_ +=
+        hub.onInterstitialReceivedEvent.Subscribe([events] { events->InterstitialReceivedEvent.Raise(); });
+    hubSubscriptions_ += hub.onInterstitialReceiveFailedEvent.Subscribe([events, ingameMain] {
+        ingameMain();
+        events->InterstitialReceiveFailedEvent.Raise();
+    });
+    hubSubscriptions_ += hub.onInterstitialDismissedEvent.Subscribe([events, ingameMain] {
+        ingameMain();
+        events->InterstitialDismissedEvent.Raise();
+    });
+    relay(hub.onInterstitialShownEvent, events->InterstitialShownEvent);
+    relay(hub.onInterstitialShowFailedEvent, events->InterstitialShowFailedEvent);
+    relay(hub.onInterstitialClickedEvent, events->InterstitialClickedEvent);
+    relay(hub.onRewardedVideoReceivedEvent, events->RewardedVideoReceivedEvent);
+    relay(hub.onRewardedVideoReceiveFailedEvent, events->RewardedVideoReceiveFailedEvent);
+    relay(hub.onRewardedVideoShownEvent, events->RewardedVideoShownEvent);
+    relay(hub.onRewardedVideoShowFailedEvent, events->RewardedVideoFailedToPlayEvent);
+    relay(hub.onRewardedVideoReceivedRewardEvent, events->RewardedVideoReceivedRewardEvent);
+    relay(hub.onRewardedVideoFailedReceiveRewardEvent, events->RewardedVideoReceiveRewardFailedEvent);
+    relay(hub.onRewardedVideoDismissedEvent, events->RewardedVideoDismissedEvent);
+    relay(hub.onRewardedVideoLeavingApplicationEvent, events->RewardedVideoLeavingAppEvent);
+    relay(hub.onRewardedVideoClickedEvent, events->RewardedVideoClickedEvent);
+    relay(hub.onBannerReceivedEvent, events->BannerReceivedEvent);
+    relay(hub.onBannerHideEvent, events->BannerCollapsedEvent);
+    relay(hub.onBannerReceiveFailedEvent, events->BannerReceiveFailedEvent);
+    relay(hub.onBannerClickedEvent, events->BannerClickedEvent);
 }
 
 // ---- marks and readiness
@@ -232,7 +321,7 @@ bool AdManagerCore::CounterStorageReadyOrTimedOut() const {
 bool AdManagerCore::ConfigReadyOrTimedOut() const { return configHandler && downloader()->IsFinished(); }
 
 bool AdManagerCore::IsInitFinished() const {
-    if (!configHandler || !configHandler->HasSubConfig()) return false;
+    if (!configHandler || !configHandler->IsConfigReady()) return false;
     if (!AdsEnabled()) return true;
     return FirstInterstitialReadyOrTimedOut() && CounterStorageReadyOrTimedOut() && ConfigReadyOrTimedOut();
 }
@@ -261,6 +350,7 @@ std::string AdManagerCore::currentLocale() const {
 std::string AdManagerCore::GetDebugString() const {
     std::string out;
     out += std::string("stage: ") + StageName(stage_) + "\n";
+    if (!moduleOutcome_.empty()) out += "module step: " + moduleOutcome_ + "\n";
     out += std::string("configuration: ") + (configHandler ? "present" : "none") + "\n";
     if (configHandler) out += downloader()->GetDebugString();
     out += "locale: " + currentLocale() + "\n";
@@ -311,6 +401,7 @@ void AdManagerCore::IncrementCountersForTrigger(const std::string& triggerName, 
 }
 
 bool AdManagerCore::IsRewardedVideoReady(int adSlot) {
+    if (stage_ == Stage::ModuleReady) return IsConnected() && adSetter->IsRewardedVideoLoaded(adSlot);
     if (!ConfigReadyOrTimedOut() || stage_ != Stage::NoModule || !IsConnected()) return false;
     const auto unit = GetRewardedVideoAdUnitId(adSlot);
     return unit && sdk::ads::RewardedVideo::Instance().IsLoaded(*unit);
@@ -333,6 +424,10 @@ void AdManagerCore::RequestRewardedVideo(int adSlot) {
 }
 
 void AdManagerCore::ShowRewardedVideo(int adSlot) {
+    if (stage_ == Stage::ModuleReady) {
+        if (IsConnected()) adSetter->ShowRewardedVideo(adSlot);
+        return;
+    }
     if (!IsConnected() || stage_ != Stage::NoModule) return;
     const auto unit = GetRewardedVideoAdUnitId(adSlot);
     if (!unit) return;

@@ -35,15 +35,19 @@ public:
         WaitingForAge,
         // The running version is among the versions without ads: nothing more this run.
         VersionExcluded,
-        // The age is settled and the version may show ads; no mediation module exists yet,
-        // the rewarded videos come from the network's stand-in.
+        // The age is settled and the version may show ads, but no mediation module could be
+        // loaded; the rewarded videos come from the network's stand-in.
         NoModule,
+        // The module is made, the hub bound and the module initialised.
+        ModuleReady,
         // A set-up error (a missing parameter): no ads this run.
         SetUpFailed,
     };
 
     // The concrete manager builds its parameters and calls Init(AdParameters).
     virtual void Init() = 0;
+    // Subscribes the manager's relays to the hub's events, once.
+    virtual void ListenForEvents();
 
     // The configuration's download address, when the parameters wait for one; a malformed
     // address is ignored. Starts the download either way.
@@ -85,6 +89,11 @@ public:
 
     Stage stage() const { return stage_; }
     static const char* StageName(Stage stage);
+    // How the module step ended: "module <class>", or why there is none; empty before it.
+    const std::string& moduleOutcome() const { return moduleOutcome_; }
+    // The module class of a mediation source, and of the mock module on a development host.
+    static const char* ModuleClassName(AdHelper::MediationSource source);
+    static constexpr const char* kMockModuleClassName = "QEL.Ads.MockAdSetter";
     std::string currentLocale() const;
     Internal::AdConfigHandler* configHandlerComponent() const { return configHandler.Get(); }
     float snrTimeoutRemaining() const { return snrTimeoutLeft; }
@@ -145,6 +154,8 @@ private:
     Internal::AdConfigDownloader* downloader() const;
 
     AdManagerEvents& events_;
+    engine::SubscriptionBag hubSubscriptions_;
+    std::string moduleOutcome_;
     Stage stage_ = Stage::NotStarted;
     engine::RoutineHandle timeoutRoutine_;
     int sceneLoadedMarks_ = 0;

@@ -4,6 +4,7 @@
 #include "game/ads/mediation/AdHelper.h"
 #include "game/ads/mediation/AdParameters.h"
 #include "game/ads/mediation/Logger.h"
+#include "game/ads/mediation/ModuleManager.h"
 
 namespace QEL::Ads::Internal {
 
@@ -19,6 +20,14 @@ void AdUtils::CheckPlatform() {
 
 void AdUtils::SetDebugAdsSettings() {
     if (OnAndroid()) AdHelper::testModeEnabled = AdParameters::current.debugAdsEnabled;
+}
+
+void AdUtils::SetLogSettings() {
+    if (!OnAndroid() || !AdParameters::current.logsEnabled) return;
+    if (AdHelper::MediationSrc() != AdHelper::MediationSource::heyzap) return;
+    const char* module = "QEL.Ads.Internal.HeyzapManager";
+    ModuleManager::RunMethod(module, "ShowDebugLogs", {});
+    ModuleManager::RunMethod(module, "ShowThirdPartyDebugLogs", {});
 }
 
 bool AdUtils::IsTablet() { return AdHelper::IsTablet(); }

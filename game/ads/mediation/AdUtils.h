@@ -10,8 +10,9 @@ public:
     static void CheckPlatform();
     // On Android, test mode follows the parameters' debug flag.
     static void SetDebugAdsSettings();
-    // The networks' own debug logs; none of this system's networks has a switch.
-    static void SetLogSettings() {}
+    // On Android with library logs on and the heyzap source stored, asks that network's module
+    // (by name) to switch its debug logs on; no such module is part of this build.
+    static void SetLogSettings();
     static bool IsTablet();
     static float GetScreenInchSize();
     static bool CanFitTabletBanner();

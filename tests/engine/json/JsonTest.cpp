@@ -78,6 +78,14 @@ inline constexpr auto EngineJsonFields(const Aliased*) {
                       engine::JsonField("esrb", &Aliased::ESRB)};
 }
 
+// A record where a missing key and null differ: absent is written as null.
+struct NullWritten {
+    std::optional<Inner> fallback = Inner{};
+};
+inline constexpr auto EngineJsonFields(const NullWritten*) {
+    return std::tuple{engine::JsonField("fallback", &NullWritten::fallback, engine::JsonAbsent::WriteNull)};
+}
+
 using engine::JsonMapper;
 using engine::JsonUtility;
 
@@ -323,3 +331,16 @@ TEST(Json, AliasesNameTheKeys) {
 }
 
 }  // namespace
+
+TEST(Json, AnAbsentMemberAskedToBeWrittenAsNullRoundTrips) {
+    NullWritten none;
+    none.fallback.reset();
+    EXPECT_EQ(JsonUtility::ToJson(none), R"({"fallback":null})");
+    auto back = JsonMapper::Deserialize<NullWritten>(JsonUtility::ToJson(none));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->fallback.has_value());
+    auto missing = JsonMapper::Deserialize<NullWritten>("{}");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->fallback.has_value()) << "a missing key keeps the default";
+    EXPECT_EQ(JsonUtility::ToJson(NullWritten{}), R"({"fallback":{"x":0,"s":""}})");
+}

@@ -11,6 +11,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/ads/mediation/AdHelper.h"
 #include "game/ads/mediation/AdParameters.h"
+#include "game/ads/mediation/AdUtils.h"
 #include "game/ads/mediation/AgeTagManager.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
@@ -210,6 +211,10 @@ TEST_P(ScreenTests, MeasureTheDiagonal) {
     EXPECT_NEAR(AdHelper::GetScreenInchSize(), GetParam().inches, 0.05f);
     EXPECT_EQ(AdHelper::IsTablet(), GetParam().tablet);
     EXPECT_EQ(AdHelper::CanFitTabletBanner(), GetParam().width > 728);
+    // The core's device tests read the same screen.
+    EXPECT_NEAR(QEL::Ads::Internal::AdUtils::GetScreenInchSize(), GetParam().inches, 0.05f);
+    EXPECT_EQ(QEL::Ads::Internal::AdUtils::IsTablet(), GetParam().tablet);
+    EXPECT_EQ(QEL::Ads::Internal::AdUtils::CanFitTabletBanner(), GetParam().width > 728);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenTests,

@@ -19,6 +19,7 @@
 #include "sdk/android/ConnectivityPlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 #include "tests/game/ads/AdsTestSupport.h"
+#include "tests/game/ads/FakeAdModules.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -43,31 +44,7 @@ public:
 };
 
 // A module that counts what the manager asks of it.
-class CountingModule : public QEL::Ads::Internal::IAdSetter {
-public:
-    void Init(const std::string&, const std::string&, const std::string&,
-              const std::map<std::string, std::string>&, const std::string&) override {}
-    void LoadBanner() override {}
-    void HideBanner() override {}
-    void DestroyBanner() override {}
-    void FetchInterstitial() override {}
-    void ShowInterstitial() override {}
-    bool IsInterstitialLoaded() override { return false; }
-    void SwitchMainInterstitialToIngame() override { ingameMain = true; }
-    bool IsIngameInterstitialMain() override { return ingameMain; }
-    void FetchRewardedVideo(int) override {}
-    void ShowRewardedVideo(int) override {}
-    bool IsRewardedVideoLoaded(int) override { return false; }
-    std::string GetDebugString() override { return "counting module\n"; }
-    void SetPaused(bool paused) override { pauses.push_back(paused); }
-    void Shutdown() override { ++shutdowns; }
-    void Tick() override { ++ticks; }
-
-    int ticks = 0;
-    int shutdowns = 0;
-    std::vector<bool> pauses;
-    bool ingameMain = false;
-};
+using CountingModule = ads_test::FakeModule;
 
 class AdManagerTest : public testing_support::EngineTest {
 protected:
@@ -134,14 +111,18 @@ TEST_F(AdManagerTest, InitTakesItsStepsAndTheWaitGoesOnToTheVersionTest) {
     EXPECT_EQ(AdParameters::current.appId, "kordavin-standin-app");
     EXPECT_EQ(engine::Preferences::GetString("mediationSource"), "adMob");
     EXPECT_EQ(engine::Preferences::GetString("appVersionNoAds", "-"), "");
-    // The downloader is finished at once, so the age-gate configuration is asked for at once.
-    EXPECT_EQ(ads->stage(), Stage::WaitingForAgeConfig);
+    // The ad configuration is downloaded first; the age-gate configuration is asked for once
+    // that has ended.
+    EXPECT_EQ(ads->stage(), Stage::WaitingForConfig);
+    EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 0);
     EXPECT_FALSE(ads->IsAgeTagManagerReady());
     ASSERT_TRUE(StepUntil([&] { return ads->stage() == Stage::NoModule; }));
+    EXPECT_EQ(host.Requests(AdHost::kAdConfigPath), 1);
     EXPECT_TRUE(ads->IsAgeTagManagerReady());
     EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 1);
     EXPECT_EQ(AdParameters::current.applicationContentRating, "T");
-    EXPECT_FALSE(ads->IsInitFinished()) << "no sub-configuration is chosen";
+    EXPECT_TRUE(ads->configHandlerComponent()->IsConfigReady())
+        << "the host's rules chose a sub-configuration";
 
     const int before = host.Requests(AdHost::kAgeConfigPath);
     ads->Init();
@@ -156,6 +137,26 @@ protected:
 
 TEST_F(EditorAdManagerTest, ADevelopmentHostTakesTheMockLocale) {
     EXPECT_EQ(Started().currentLocale(), "en-GB");
+}
+
+// The first scene cannot load before the ad configuration is settled, so the boot must not
+// wait for a scene mark to count the download's time-out.
+TEST_F(AdManagerTest, AHeldConfigurationHostHoldsTheStartForTheRemoteTimeOutOnly) {
+    host.SetMode(AdHost::kAdConfigPath, sdk::adhost::Mode::Hold);
+    MyAdManager& ads = Started();
+    ASSERT_TRUE(host.WaitForRequests(AdHost::kAdConfigPath, 1, 10.0));
+    Steps(60 * 5 - 10);
+    EXPECT_EQ(ads.stage(), Stage::WaitingForConfig);
+    EXPECT_EQ(ads.sceneLoadedMarks(), 0);
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::NoModule; }, 60 * 2));
+    EXPECT_EQ(ads.configHandlerComponent()->downloader().currentConfigSource(),
+              QEL::Ads::Internal::ConfigSource::Local);
+    EXPECT_EQ(ads.configHandlerComponent()->CurrentSubConfigName(), "default")
+        << "the shipped rules, first run";
+    host.Release();
+    ASSERT_TRUE(StepUntil([&] { return engine::Preferences::HasKey("AdConfig"); }));
+    EXPECT_EQ(ads.configHandlerComponent()->config.id, "kordavin-shipped-1")
+        << "stored for the next run only";
 }
 
 TEST_F(AdManagerTest, TheAgeDownloadWaitsAndTheAgeQuestionIsFalseUntilAConfigurationIsInForce) {
