@@ -193,6 +193,7 @@ void GlScenePass::Draw(int width, int height, GlTextures& textures) {
     glUniform1f(program_.Uniform("uFogDensity"), std::isfinite(density) ? std::max(density, 0.0f) : 0.0f);
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, textures.repeatSampler());
 
     const GLint modelAt = program_.Uniform("uModel"), normalAt = program_.Uniform("uNormal"),
                 colorAt = program_.Uniform("uColor");

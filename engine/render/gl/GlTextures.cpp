@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlTextures.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/render/Assets.h"
@@ -32,12 +33,21 @@ void SayOnce(const Texture& texture, const char* why) {
 GlTextures::GlTextures() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = NewTexture(1, 1, white);
+    for (auto [sampler, wrap] : {std::pair{&repeat_, GL_REPEAT}, std::pair{&clamp_, GL_CLAMP_TO_EDGE}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
 }
 
 GlTextures::~GlTextures() {
     for (auto& [key, entry] : entries_)
         if (entry.id) glDeleteTextures(1, &entry.id);
     glDeleteTextures(1, &white_);
+    glDeleteSamplers(1, &repeat_);
+    glDeleteSamplers(1, &clamp_);
 }
 
 bool GlTextures::Upload(const Texture2D& texture, Entry& entry) {

@@ -26,6 +26,9 @@ public:
     GLuint Get(const std::shared_ptr<Texture>& texture);
     // A white texel, for what is drawn in plain colour.
     GLuint white() const { return white_; }
+    // How textures are read: repeated over a mesh, clamped at a picture's edges on the UI.
+    GLuint repeatSampler() const { return repeat_; }
+    GLuint clampSampler() const { return clamp_; }
     // Drops copies of textures that no longer exist.
     void Collect();
 
@@ -39,6 +42,7 @@ private:
     bool Upload(const Texture2D& texture, Entry& entry);
     std::map<const Texture*, Entry> entries_;
     GLuint white_ = 0;
+    GLuint repeat_ = 0, clamp_ = 0;
 };
 
 }  // namespace engine::gl

@@ -264,6 +264,7 @@ void GlUiPass::Draw(int width, int height, GlTextures& textures) {
     glUniformMatrix4fv(program_.Uniform("uProjection"), 1, GL_FALSE, projection.data());
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, textures.clampSampler());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     batchTexture_ = 0;
