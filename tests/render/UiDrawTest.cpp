@@ -84,6 +84,22 @@ TEST_F(UiDraw, TextPaintsGlyphsInsideItsRectangleAndShowsNoTags) {
     EXPECT_EQ(frame(), plain) << "the tags were drawn or changed the text";
 }
 
+TEST_F(UiDraw, TextIsTheRightWayUp) {
+    AddMainCamera(kBackground);
+    Canvas& canvas = ui::CreateCanvas("Canvas");
+    // A T has its bar at the top: more ink in its upper half.
+    Text& text = ui::CreateText("Label", canvas.transform(), "T", {60, 60});
+    text.SetFontSize(48);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetColor(Color::white());
+    Frame();
+    const Vector2 c = text.rectTransform()->screenCenter();
+    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    const int upper = CountDiffering(kBackground, cx - 30, cy + 8, cx + 30, cy + 30, true);
+    const int lower = CountDiffering(kBackground, cx - 30, cy - 30, cx + 30, cy - 8, true);
+    EXPECT_GT(upper, 2 * lower);
+}
+
 TEST_F(UiDraw, LongTextWrapsInsideItsWidth) {
     AddMainCamera(kBackground);
     Canvas& canvas = ui::CreateCanvas("Canvas");

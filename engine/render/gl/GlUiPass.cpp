@@ -113,10 +113,12 @@ void GlUiPass::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 void GlUiPass::Quad(const Rect& s, const Rect& uv, Color k) {
-    const Vertex a{s.xMin(), s.yMin(), uv.xMin(), uv.yMin(), k.r, k.g, k.b, k.a};
-    const Vertex b{s.xMax(), s.yMin(), uv.xMax(), uv.yMin(), k.r, k.g, k.b, k.a};
-    const Vertex c{s.xMax(), s.yMax(), uv.xMax(), uv.yMax(), k.r, k.g, k.b, k.a};
-    const Vertex d{s.xMin(), s.yMax(), uv.xMin(), uv.yMax(), k.r, k.g, k.b, k.a};
+    // The texture part's corners as given: a negative height shows it upside down.
+    const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
+    const Vertex a{s.xMin(), s.yMin(), u0, v0, k.r, k.g, k.b, k.a};
+    const Vertex b{s.xMax(), s.yMin(), u1, v0, k.r, k.g, k.b, k.a};
+    const Vertex c{s.xMax(), s.yMax(), u1, v1, k.r, k.g, k.b, k.a};
+    const Vertex d{s.xMin(), s.yMax(), u0, v1, k.r, k.g, k.b, k.a};
     Triangle(a, b, c);
     Triangle(a, c, d);
 }
@@ -239,6 +241,8 @@ void GlUiPass::DrawText(const Text& text, const Rect& rect, Color color) {
     style.autoSize = text.autoSize();
     style.minPixelSize = text.fontSizeMin() * scale;
     style.maxPixelSize = text.fontSizeMax() * scale;
+    // The engine's own labels cut off lines below their rectangle; the text kit's let them run over.
+    style.truncate = text.kind() == Text::Kind::UiText;
     const std::vector<PlacedGlyph> glyphs = atlas_->Layout(text.plainText(), rect, style);
     Use(atlasTexture_, true);
     const float texel = 1.0f / static_cast<float>(GlyphAtlas::kSize);

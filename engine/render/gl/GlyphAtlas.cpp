@@ -195,7 +195,7 @@ std::vector<PlacedGlyph> GlyphAtlas::Layout(std::string_view text, const Rect& r
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         const float baseline = top - ascent - lineHeight * static_cast<float>(i);
-        if (baseline - (lineHeight - ascent) < rect.y - 0.5f && i > 0) break;
+        if (style.truncate && baseline - (lineHeight - ascent) < rect.y - 0.5f && i > 0) break;
         float pen = rect.x;
         if (column == 1) pen = rect.x + (rect.width - line.width) * 0.5f;
         if (column == 2) pen = rect.xMax() - line.width;

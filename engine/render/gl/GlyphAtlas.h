@@ -23,7 +23,8 @@ struct PlacedGlyph {
 
 // Glyphs of one font file rasterised on demand into a single-channel atlas (shelf packed;
 // when it fills up it starts again empty), and text laid out with them: line wrap at the
-// rectangle's width, the nine alignments, shrinking to fit for autosized texts.
+// rectangle's width, the nine alignments, shrinking to fit for autosized texts, and
+// truncated or overflowing lines.
 class GlyphAtlas {
 public:
     static constexpr int kSize = 1024;
@@ -38,9 +39,10 @@ public:
         bool autoSize = false;
         float minPixelSize = 10.0f;
         float maxPixelSize = 72.0f;
+        // Lines that fall below the rectangle are dropped (the first line always shows).
+        bool truncate = true;
     };
-    // Lays `text` (plain UTF-8, '\n' breaks lines) out in `rect`; glyphs that fall below it
-    // are dropped, as a truncating label does.
+    // Lays `text` (plain UTF-8, '\n' breaks lines) out in `rect`.
     std::vector<PlacedGlyph> Layout(std::string_view text, const Rect& rect, const Style& style);
 
     // The atlas texels, kSize x kSize, rows from the top; `revision` moves when glyphs are added.
