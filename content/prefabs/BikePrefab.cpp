@@ -1,5 +1,6 @@
 #include "content/prefabs/BikePrefab.h"
 
+#include "content/prefabs/BikeLooks.h"
 #include "content/prefabs/RideLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -142,6 +143,8 @@ void BuildBike(GameObject& root) {
 
     jump->player = hub;
     jump->groundMask = RideGroundMask();
+
+    AddBikeLooks(root);
 }
 
 }  // namespace
