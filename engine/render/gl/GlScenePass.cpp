@@ -166,7 +166,6 @@ void GlScenePass::Draw(int width, int height, GlTextures& textures) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_.id());
     glUniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, view.data());
@@ -214,6 +213,11 @@ void GlScenePass::Draw(int width, int height, GlTextures& textures) {
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, model.data());
         glUniformMatrix3fv(normalAt, 1, GL_FALSE, normal.data());
         glUniform4f(colorAt, color.r, color.g, color.b, color.a);
+        // Blending costs the software renderer dearly per pixel: only see-through colours blend.
+        if (color.a < 1.0f)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, mesh->vertices);
