@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchCollector.h"
+#include "bench/StockProfile.h"
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/CourseMesh.h"
@@ -30,7 +31,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/data/PartType.h"
 #include "game/core/data/Prefs.h"
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
@@ -57,14 +57,7 @@ struct RideScene {
     RideScene() {
         engine = std::make_unique<Engine>(EngineConfig{}, std::make_shared<TestClock>());
         content::NameRideLayers();
-        auto profile = std::make_shared<PrefsData>();
-        for (int type = 0; type <= static_cast<int>(PartType::crankset); ++type) {
-            BikeParts entry;
-            entry.partType = static_cast<PartType>(type);
-            entry.partLevels = {1};
-            profile->bikeParts.push_back(entry);
-        }
-        QEL::Firebase::Prefs::data = profile;
+        QEL::Firebase::Prefs::data = bench_rig::StockProfile();
         gl::WindowOptions options;
         options.hidden = true;
         options.paceFrames = false;

@@ -249,15 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTexture,
 
 class NoFont : public testing_support::WindowTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.paceFrames = false;
-        options.fontFile = "/nonexistent/font.ttf";
-        Reopen();
-    }
+    void ConfigureWindow(gl::WindowOptions& options) override { options.fontFile = "/nonexistent/font.ttf"; }
 };
 
 TEST_F(NoFont, TextsAreSkippedAndTheRestIsDrawn) {

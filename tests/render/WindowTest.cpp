@@ -18,17 +18,13 @@ bool Pixel::Near(engine::Color c, int tolerance) const {
 
 void WindowTest::SetUp() {
     EngineTest::SetUp();
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.paceFrames = false;
-    Reopen();
-}
-
-void WindowTest::Reopen() {
-    window_.reset();
+    options_.width = kWidth;
+    options_.height = kHeight;
+    options_.hidden = true;
+    options_.paceFrames = false;
+    ConfigureWindow(options_);
     std::string error;
-    window_ = engine::gl::GlWindow::Open(options, error);
+    window_ = engine::gl::GlWindow::Open(options_, error);
     if (!window_) {
         if (std::getenv("KORDAVIN_RENDER_TESTS_REQUIRED")) FAIL() << error;
         GTEST_SKIP() << error;

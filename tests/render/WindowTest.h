@@ -37,11 +37,11 @@ protected:
     int CountDiffering(engine::Color background, int x0, int y0, int x1, int y1, bool inside) const;
     engine::gl::GlWindow& window() { return *window_; }
     const std::vector<std::uint8_t>& frame() const { return pixels_; }
-    // Options for the window the next Reopen gives.
-    engine::gl::WindowOptions options;
-    void Reopen();
+    // Changes the window's options before it opens (hidden, 320 x 240, unpaced by default).
+    virtual void ConfigureWindow(engine::gl::WindowOptions&) {}
 
 private:
+    engine::gl::WindowOptions options_;
     std::unique_ptr<engine::gl::GlWindow> window_;
     std::vector<std::uint8_t> pixels_;
     int width_ = 0, height_ = 0;
