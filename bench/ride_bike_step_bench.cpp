@@ -14,12 +14,12 @@
 #include <cstring>
 
 #include "bench/BareBikeRig.h"
+#include "bench/StockProfile.h"
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestCourse.h"
 #include "content/scenes/BikeTestScene.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneManager.h"
-#include "game/core/data/PartType.h"
 #include "game/core/data/Prefs.h"
 #include "game/ride/bike/JumpRotationController.h"
 #include "game/ride/bike/PlayerController.h"
@@ -55,14 +55,7 @@ struct RideRig {
 
     explicit RideRig(int count) {
         engine = std::make_unique<Engine>(EngineConfig{}, std::make_shared<TestClock>());
-        auto profile = std::make_shared<PrefsData>();
-        for (int type = 0; type <= static_cast<int>(PartType::crankset); ++type) {
-            BikeParts entry;
-            entry.partType = static_cast<PartType>(type);
-            entry.partLevels = {1};
-            profile->bikeParts.push_back(entry);
-        }
-        QEL::Firebase::Prefs::data = profile;
+        QEL::Firebase::Prefs::data = bench_rig::StockProfile();
         content::RegisterBikeTestScene();
         SceneManager::LoadScene("BikeTest");
         engine->Step();

@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
     libsqlite3-dev libbullet-dev libnanoflann-dev libpugixml-dev
+    libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+    xvfb xauth libgl1-mesa-dri
     "$@"
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test through CTest; then builds again
+# UndefinedBehaviorSanitizer and runs every test through CTest (the window's tests, label
+# "render", on a virtual display of their own: Xvfb with Mesa's software renderer); then builds again
 # under ThreadSanitizer and runs the tests of the layers that cross threads
 # (the SDK stand-ins and the game's backend calls) and the engine's threaded tests
 # (label "threads"). KORDAVIN_SKIP_TSAN=1 skips that. Between the two, each fuzz target
@@ -15,7 +16,12 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORDAVIN_WERROR=ON -D
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE render "$@"
+# The window's tests draw: xvfb-run starts a display for them alone (a free one, -a) and
+# stops it afterwards, whatever display this shell has or lacks. Without one they would be
+# skipped; here they must run.
+KORDAVIN_RENDER_TESTS_REQUIRED=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L render "$@"
 
 # A few seconds of fuzzing each reader of outside input, on its corpus, so a regression
 # shows (clang builds its own tree). KORDAVIN_SKIP_FUZZ=1 skips it.

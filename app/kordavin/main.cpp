@@ -25,6 +25,7 @@
 #include "app/kordavin/PlayerSenses.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
+#include "app/kordavin/WindowRun.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -53,12 +54,14 @@ struct Options {
     bool framesGiven = false;
     std::optional<engine::SystemLanguage> language;
     std::string audioOut;
+    WindowRunOptions window;
 };
 
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
         "                [--press PATH | --away FOR]... [--language ID] [--audio-out FILE]\n"
+        "                [--window [--size WxH] [--screenshot FILE.png]]
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
         "                             from the operating system each run; the run prints it)\n"
@@ -72,9 +75,10 @@ void PrintUsage() {
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or an item of --press and --away did not run) within the frames, 2 for bad arguments\n"
         "or a data folder that cannot be used, 4 when the default data folder or the sound file\n"
-        "cannot be used\n");
+        "cannot be used (or, with --window, there is no display to draw on)\n");
     std::printf("%s", QueueUsage());
     std::printf("%s", AdHostUsage());
+    std::printf("%s", WindowUsage());
     std::printf("%s", ModesUsage());
 }
 
@@ -166,6 +170,11 @@ int Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kordavin: --language needs a language id or a locale\n");
                 return 1;
             }
+        } else if (int shown = ParseWindowOption(argc, argv, i, options.window, reason); shown != 0) {
+            if (shown < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
         } else if (int taken = ParseModeOption(argc, argv, i, options.mode, reason); taken != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
@@ -177,11 +186,13 @@ int Parse(int argc, char** argv, Options& options) {
             return 1;
         }
     }
-    if (!CheckModeOptions(options.mode, reason)) {
+    if (!CheckModeOptions(options.mode, reason) || !CheckWindowOptions(options.window, reason)) {
         std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
+    // A window runs until it is closed.
+    if (options.window.window && !options.framesGiven) options.frames = std::numeric_limits<int>::max();
     return 0;
 }
 
@@ -292,6 +303,12 @@ int main(int argc, char** argv) {
         return 4;
     }
 
+    WindowRun window;
+    if (std::string error; !window.Start(options.window, !options.audioOut.empty(), Say, error)) {
+        std::fprintf(stderr, "kordavin: --window: %s\n", error.c_str());
+        return 4;
+    }
+
     // The ad library's configuration host, on this machine.
     AdHostRun adHost;
     if (std::string why; !adHost.Start(options.adHost, &why)) {
@@ -343,19 +360,25 @@ int main(int argc, char** argv) {
     bool pressed = false;
     int frame = 0;
     // With a queue, the run goes on past the first scene until its items have run; with a
-    // sound file, for all its frames, so that there is something to hear.
+    // sound file or a window, for all its frames, so that there is something to hear or to see.
     for (; frame < options.frames && !engine::Application::quitRequested() &&
-           !(firstSceneLoaded && options.queue.done() && options.audioOut.empty());
+           !(firstSceneLoaded && options.queue.done() && options.audioOut.empty() && !window.open());
          ++frame) {
+        if (!window.BeforeFrame()) {
+            Say("the window was closed");
+            break;
+        }
         game.Step();
+        window.AfterFrame();
         senses.AfterFrame();
         if (firstSceneLoaded && !context.firstSceneLoaded) {
             context.firstSceneLoaded = true;
             context.firstSceneRealtime = game.time().realtimeSinceStartup;
         }
         options.queue.AfterFrame(context);
-        // The player on a first start: a guest, unless the presses given choose otherwise.
-        if (!pressed && !options.queue.Has("--press")) {
+        // The player on a first start: a guest, unless the presses given choose otherwise
+        // or the player is at the window to choose.
+        if (!pressed && !options.queue.Has("--press") && !window.open()) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
                 const std::string caption = kordavin::PlayerSenses::CaptionOf(kGuestButton);
                 const auto result = engine::Press(kGuestButton);
@@ -367,6 +390,11 @@ int main(int argc, char** argv) {
     }
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
+    bool screenshotWritten = true;
+    if (std::string error; !window.Finish(error)) {
+        std::fprintf(stderr, "kordavin: --screenshot: %s\n", error.c_str());
+        screenshotWritten = false;
+    }
     int modeStatus = 0;
     if (firstSceneLoaded && options.mode.bikeTest())
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
@@ -389,5 +417,6 @@ int main(int argc, char** argv) {
         Say("the first scene did not load");
         return 3;
     }
+    if (!screenshotWritten) return 4;
     return options.queue.done() ? modeStatus : 3;
 }

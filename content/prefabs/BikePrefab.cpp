@@ -1,6 +1,7 @@
 #include "content/prefabs/BikePrefab.h"
 
 #include "content/prefabs/PrefabChild.h"
+#include "content/prefabs/BikeLooks.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/prefabs/RiderParts.h"
 #include "engine/core/GameObject.h"
@@ -138,6 +139,7 @@ void BuildBike(GameObject& root) {
     jump->groundMask = RideGroundMask();
 
     AddRiderAndRideEffects(root, *hub);
+    AddBikeLooks(root);
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ bool Texture2D::LoadImage(std::span<const std::byte> data) {
     width_ = w;
     height_ = h;
     encoded_.assign(data.begin(), data.end());
+    pixels_.clear();
+    ++revision_;
+    return true;
+}
+
+bool Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
+    if (width_ <= 0 || height_ <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u)
+        return false;
+    pixels_ = std::move(rgba);
+    encoded_.clear();
+    ++revision_;
     return true;
 }
 

@@ -27,8 +27,9 @@ protected:
     int height_;
 };
 
-// A picture. Pixels are not decoded; LoadImage reads the size of a PNG or JPEG file and
-// keeps its bytes.
+// A picture. LoadImage reads the size of a PNG or JPEG file and keeps its bytes (a drawing
+// back end decodes them); SetPixels gives it pixels made in code. Every change moves its
+// revision, so a back end knows when to upload it again.
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height, std::string name = {}) : Texture(std::move(name), width, height) {}
@@ -41,9 +42,17 @@ public:
         return LoadImage(std::as_bytes(std::span<const std::uint8_t>(data)));
     }
     const std::vector<std::byte>& encoded() const { return encoded_; }
+    // Rows of RGBA bytes from the bottom, width x height x 4 of them; false (and the
+    // texture unchanged) for any other count.
+    bool SetPixels(std::vector<std::uint8_t> rgba);
+    // Empty unless SetPixels gave some (a loaded image keeps only its file's bytes).
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::uint64_t revision() const { return revision_; }
 
 private:
     std::vector<std::byte> encoded_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 0;
 };
 
 // What a camera draws into when it does not draw to the screen.

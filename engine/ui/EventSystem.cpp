@@ -41,40 +41,54 @@ std::string PathOf(const GameObject& o) { return o.transform().GetPath(); }
 
 }  // namespace
 
-std::vector<Graphic*> UiSystem::RaycastAll(Vector2 point) {
+std::vector<Graphic*> UiSystem::DrawOrder() {
     RunLayout();
-    struct Hit {
+    struct Drawn {
         Graphic* graphic;
         int overlay;
         int order;
         std::size_t drawIndex;
     };
-    std::vector<Hit> hits;
+    std::vector<Drawn> drawn;
     std::size_t index = 0;
     for (GameObject* o : engine_.ObjectsInSceneOrder()) {
         ++index;
         if (!o->activeInHierarchy()) continue;
         for (Graphic* g : o->GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
-            RectTransform* rt = g->rectTransform();
-            if (!rt) continue;
+            if (!g->isActiveAndEnabled() || !g->rectTransform()) continue;
             Canvas* canvas = nullptr;
-            if (!CanvasesEnabled(*o, canvas) || !HasRaycaster(*canvas)) continue;
+            if (!CanvasesEnabled(*o, canvas)) continue;
             Canvas* root = canvas->rootCanvas();
             if (root->renderMode() == RenderMode::WorldSpace) continue;
-            if (!CanvasGroup::EffectOn(*o).blocksRaycasts) continue;
-            if (!Contains(rt->screenRect(), point)) continue;
-            hits.push_back({g, root->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0,
-                            canvas->sortingCanvas().sortingOrder(), index});
+            drawn.push_back({g, root->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0,
+                             canvas->sortingCanvas().sortingOrder(), index});
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.overlay != b.overlay) return a.overlay > b.overlay;
-        if (a.order != b.order) return a.order > b.order;
-        return a.drawIndex > b.drawIndex;
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.overlay != b.overlay) return a.overlay < b.overlay;
+        if (a.order != b.order) return a.order < b.order;
+        return a.drawIndex < b.drawIndex;
     });
     std::vector<Graphic*> out;
-    for (const Hit& h : hits) out.push_back(h.graphic);
+    out.reserve(drawn.size());
+    for (const Drawn& d : drawn) out.push_back(d.graphic);
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(Vector2 point) {
+    // What is drawn last is on top: the pointer meets the drawing order backwards.
+    std::vector<Graphic*> out;
+    const std::vector<Graphic*> drawn = DrawOrder();
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget()) continue;
+        Canvas* canvas = nullptr;
+        CanvasesEnabled(g->gameObject(), canvas);
+        if (!HasRaycaster(*canvas)) continue;
+        if (!CanvasGroup::EffectOn(g->gameObject()).blocksRaycasts) continue;
+        if (!Contains(g->rectTransform()->screenRect(), point)) continue;
+        out.push_back(g);
+    }
     return out;
 }
 
@@ -94,13 +108,16 @@ UiResult UiSystem::CheckReachable(const GameObject& object, const Component& han
         return UiResult::Fail("'" + path + "' is not interactable (canvas group)");
     Canvas* canvas = nullptr;
     if (!CanvasesEnabled(object, canvas)) {
-        if (!canvas && !object.GetComponentInParent<Canvas>()) return UiResult::Fail("'" + path + "' is not on a canvas");
+        if (!canvas && !object.GetComponentInParent<Canvas>())
+            return UiResult::Fail("'" + path + "' is not on a canvas");
         return UiResult::Fail("'" + path + "' is on a disabled canvas");
     }
     if (!(effect.alpha > 0.0f)) return UiResult::Fail("'" + path + "' is invisible (canvas group alpha 0)");
-    if (!effect.blocksRaycasts) return UiResult::Fail("'" + path + "' lets the pointer through (canvas group)");
+    if (!effect.blocksRaycasts)
+        return UiResult::Fail("'" + path + "' lets the pointer through (canvas group)");
     if (!HasRaycaster(*canvas))
-        return UiResult::Fail("'" + path + "' is on canvas '" + canvas->gameObject().name() + "' without an enabled raycaster");
+        return UiResult::Fail("'" + path + "' is on canvas '" + canvas->gameObject().name() +
+                              "' without an enabled raycaster");
     auto* rt = dynamic_cast<const RectTransform*>(&object.transform());
     if (!rt) return UiResult::Fail("'" + path + "' has no rect transform");
     if (canvas->rootCanvas()->renderMode() == RenderMode::WorldSpace)
@@ -115,7 +132,8 @@ UiResult UiSystem::CheckReachable(const GameObject& object, const Component& han
         FindHandler<IPointerDownHandler>(&top->gameObject(), &owner);
     else
         FindHandler<IPointerClickHandler>(&top->gameObject(), &owner);
-    if (owner != &handler) return UiResult::Fail("'" + path + "' is covered by '" + PathOf(top->gameObject()) + "'");
+    if (owner != &handler)
+        return UiResult::Fail("'" + path + "' is covered by '" + PathOf(top->gameObject()) + "'");
     return UiResult::Ok();
 }
 
@@ -165,7 +183,8 @@ void UiSystem::OnFrameStart() {
             Component* owner = nullptr;
             if (hit) FindHandler<IPointerClickHandler>(&hit->gameObject(), &owner);
             if (owner == click)
-                if (auto* handler = dynamic_cast<IPointerClickHandler*>(click)) handler->OnPointerClick(press_.data);
+                if (auto* handler = dynamic_cast<IPointerClickHandler*>(click))
+                    handler->OnPointerClick(press_.data);
         }
         press_ = {};
     }
@@ -193,8 +212,10 @@ void UiSystem::RunLayout() {
         }
     }
     // Sizes from the leaves up, then positions from the root down.
-    std::stable_sort(fitters.begin(), fitters.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    std::stable_sort(groups.begin(), groups.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::stable_sort(fitters.begin(), fitters.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
     for (const Item& f : fitters) static_cast<ContentSizeFitter*>(f.c)->Fit();
     for (const Item& g : groups) static_cast<LayoutGroup*>(g.c)->Arrange();
     // Parents come before their children, so each pose is written over an up-to-date parent.

@@ -88,6 +88,10 @@ public:
     void OnFrameStart() override;
     void OnAfterLateUpdate() override { RunLayout(); }
 
+    // Every graphic a screen-space canvas shows, in the order it is drawn (bottom first):
+    // overlay canvases above camera ones, then by sorting order, then hierarchy order. Whether
+    // a graphic paints anything (its alpha, its group's) is the drawing's to decide.
+    std::vector<Graphic*> DrawOrder();
     // The graphics under a screen point that the pointer can hit, topmost first.
     std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
     Graphic* Raycast(Vector2 screenPoint);

@@ -64,6 +64,8 @@ Text& CreateText(std::string name, Transform& parent, std::string text, Vector2 
     Text* t = CreateRect(std::move(name), parent, size).gameObject().AddComponent<Text>();
     t->SetText(std::move(text));
     t->SetRaycastTarget(false);
+    // The editor's new labels are dark grey, so that they read on the white of a new button.
+    t->SetColor({50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f});
     return *t;
 }
 

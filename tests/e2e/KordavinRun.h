@@ -14,8 +14,10 @@ struct ProgramRun {
     std::string output;
 };
 
-inline ProgramRun Kordavin(const std::string& arguments) {
-    const std::string command = std::string(KORDAVIN_BINARY) + " " + arguments + " 2>&1";
+// `environment` goes before the program ("env -u DISPLAY").
+inline ProgramRun Kordavin(const std::string& arguments, const std::string& environment = {}) {
+    const std::string command = (environment.empty() ? "" : environment + " ") +
+                                std::string(KORDAVIN_BINARY) + " " + arguments + " 2>&1";
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

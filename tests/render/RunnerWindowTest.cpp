@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/render/gl/ImageFiles.h"
+#include "tests/e2e/KordavinRun.h"
+#include "tests/render/WindowTest.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using testing_support::Pixel;
+
+// A screenshot read back, rows from the bottom as the engine counts them.
+struct Shot {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    Pixel At(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+            4u;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+bool Load(const std::filesystem::path& file, Shot& shot) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return engine::gl::DecodeImage(std::as_bytes(std::span<const char>(bytes)), shot.rgba, shot.width,
+                                   shot.height);
+}
+
+bool DisplayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+const engine::Color kSky(0.56f, 0.74f, 0.92f);
+const engine::Color kCaption(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f);
+
+// The login popup's Guest button at 960 x 540: 320 x 80 pixels, 120 above the centre.
+constexpr int kGuestX = 480, kGuestY = 270 + 120;
+
+class RunnerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayAvailable()) {
+            if (std::getenv("KORDAVIN_RENDER_TESTS_REQUIRED")) FAIL() << "no display";
+            GTEST_SKIP() << "no display";
+        }
+    }
+    testing_support::TempDir dir;
+};
+
+// The boot scene with the login popup up: the sky around it, the Guest button white with
+// its dark caption across its middle.
+TEST_F(RunnerWindow, ScreenshotOfTheBootSceneShowsTheLoginPopup) {
+    const auto file = dir.path() / "boot.png";
+    const auto run = e2e::Kordavin("--window --size 960x540 --frames 60 --seed 7 --data " +
+                                   (dir.path() / "data").string() + " --screenshot " + file.string());
+    EXPECT_EQ(run.status, 3) << run.output;  // nobody signed in
+    EXPECT_TRUE(e2e::Has(run, "login popup shown")) << run.output;
+    Shot shot;
+    ASSERT_TRUE(Load(file, shot)) << run.output;
+    ASSERT_EQ(shot.width, 960);
+    ASSERT_EQ(shot.height, 540);
+    EXPECT_TRUE(shot.At(10, 10).Near(kSky, 3));
+    EXPECT_TRUE(shot.At(950, 530).Near(kSky, 3));
+    EXPECT_TRUE(shot.At(kGuestX - 155, kGuestY + 35).Near(engine::Color::white(), 3));
+    int caption = 0;
+    for (int x = kGuestX - 150; x < kGuestX + 150; ++x)
+        for (int y = kGuestY - 20; y < kGuestY + 20; ++y)
+            if (shot.At(x, y).Near(kCaption, 30)) ++caption;
+    EXPECT_GT(caption, 100) << "no caption on the Guest button";
+}
+
+// A press of Guest signs in: the popup is gone from the last frame.
+TEST_F(RunnerWindow, ScreenshotAfterSigningInAsGuestHasNoPopup) {
+    const auto file = dir.path() / "menu.png";
+    const auto run = e2e::Kordavin(
+        "--window --size 960x540 --frames 300 --seed 7 --press LoginPopup/Panel/GuestButton --data " +
+        (dir.path() / "data").string() + " --screenshot " + file.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(e2e::Has(run, "scene loaded: MainMenu")) << run.output;
+    Shot shot;
+    ASSERT_TRUE(Load(file, shot)) << run.output;
+    EXPECT_TRUE(shot.At(kGuestX, kGuestY).Near(kSky, 3));
+    EXPECT_TRUE(shot.At(10, 10).Near(kSky, 3));
+}
+
+TEST(RunnerWithoutDisplay, WindowExitsFourWithOneLine) {
+    testing_support::TempDir dir;
+    const auto run = e2e::Kordavin("--window --frames 5 --seed 1 --data " + (dir.path() / "data").string(),
+                                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_TRUE(e2e::Has(run, "kordavin: --window: cannot open a window: no display")) << run.output;
+}
+
+struct BadOption {
+    const char* name;
+    const char* arguments;
+    const char* says;
+};
+void PrintTo(const BadOption& c, std::ostream* os) { *os << c.name; }
+
+class RunnerWindowOptions : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(RunnerWindowOptions, AreRefusedAsBadArguments) {
+    const auto run = e2e::Kordavin(GetParam().arguments, "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_TRUE(e2e::Has(run, GetParam().says)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerWindowOptions,
+    ::testing::Values(
+        BadOption{"size too small", "--window --size 10x10", "--size needs WIDTHxHEIGHT"},
+        BadOption{"size not a size", "--window --size big", "--size needs WIDTHxHEIGHT"},
+        BadOption{"size without a value", "--window --size", "--size needs WIDTHxHEIGHT"},
+        BadOption{"screenshot without a file", "--window --screenshot", "--screenshot needs a file"},
+        BadOption{"screenshot without the window", "--screenshot a.png", "--screenshot belongs to --window"},
+        BadOption{"size without the window", "--size 800x600", "--size belongs to --window"}),
+    testing_support::CaseName{});
+
+}  // namespace
