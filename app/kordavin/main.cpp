@@ -61,7 +61,7 @@ void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
         "                [--press PATH | --away FOR]... [--language ID] [--audio-out FILE]\n"
-        "                [--window [--size WxH] [--screenshot FILE.png]]
+        "                [--window [--size WxH] [--screenshot FILE.png]]\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
         "                             from the operating system each run; the run prints it)\n"
