@@ -33,11 +33,11 @@ std::string Check(BotRecordingData& ride, const std::optional<Request>& request)
     if (request && ride.mapId != request->mapId) return "a recording of another map";
     if (std::string why = CheckValueTexts(ride.inputData, "an input change"); !why.empty()) return why;
     if (std::string why = CheckValueTexts(ride.playerPosData, "a pose"); !why.empty()) return why;
-    for (PlayerPosAndRot& pose : ride.playerPosData)
+    for (const PlayerPosAndRot& pose : ride.playerPosData)
         if (std::string why = pose.Parse(); !why.empty()) return why;
     // Inputs and times are read leniently and never refuse a recording; reading them now
     // keeps text parsing out of the race.
-    for (PlayerInputDataTime& entry : ride.inputData) {
+    for (const PlayerInputDataTime& entry : ride.inputData) {
         entry.GetInput();
         entry.GetTime();
     }

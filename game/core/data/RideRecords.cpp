@@ -74,7 +74,7 @@ PlayerInputDataTime::PlayerInputDataTime(const PlayerInputData& input, float tim
     d.push_back(Text(engine::RoundHalfEven(time, kDecimals)));
 }
 
-float PlayerInputDataTime::GetTime() {
+float PlayerInputDataTime::GetTime() const {
     if (!timeParsed) {
         time = LenientFloat(d, 6);
         timeParsed = true;
@@ -82,7 +82,7 @@ float PlayerInputDataTime::GetTime() {
     return time;
 }
 
-const PlayerInputData& PlayerInputDataTime::GetInput() {
+const PlayerInputData& PlayerInputDataTime::GetInput() const {
     if (!inputParsed) {
         input = PlayerInputData(d);
         inputParsed = true;
@@ -100,7 +100,7 @@ PlayerPosAndRot PlayerPosAndRot::FromTransform(const engine::Transform& transfor
     return pose;
 }
 
-std::string PlayerPosAndRot::Parse() {
+std::string PlayerPosAndRot::Parse() const {
     if (IsParsed()) return {};
     if (d.size() != 7) return "a pose has " + engine::NumberFormat::ToString(static_cast<int>(d.size())) + " texts";
     std::array<double, 7> values{};
@@ -122,12 +122,12 @@ std::string PlayerPosAndRot::Parse() {
     return {};
 }
 
-engine::Vector3 PlayerPosAndRot::GetPos() {
+engine::Vector3 PlayerPosAndRot::GetPos() const {
     if (!posParsed && !Parse().empty()) return engine::Vector3();
     return pos;
 }
 
-engine::Quaternion PlayerPosAndRot::GetRot() {
+engine::Quaternion PlayerPosAndRot::GetRot() const {
     if (!rotParsed && !Parse().empty()) return engine::Quaternion::identity();
     return rot;
 }

@@ -60,15 +60,16 @@ struct PlayerInputDataTime {
 
     // The seventh text, read leniently (0 when it does not parse or is not finite) on
     // first use and kept.
-    float GetTime();
+    float GetTime() const;
     // The input read from the first six texts on first use and kept.
-    const PlayerInputData& GetInput();
+    const PlayerInputData& GetInput() const;
 
 private:
-    PlayerInputData input;
-    bool inputParsed = false;
-    float time = 0.0f;
-    bool timeParsed = false;
+    // Filled on first use: a recording read by the recording reader has them all filled.
+    mutable PlayerInputData input;
+    mutable bool inputParsed = false;
+    mutable float time = 0.0f;
+    mutable bool timeParsed = false;
 };
 ENGINE_JSON_FIELDS(PlayerInputDataTime, d)
 
@@ -96,19 +97,20 @@ struct PlayerPosAndRot {
     // finite number, a coordinate lies beyond kMaxCoordinate or the rotation's length lies
     // outside kMinRotationLength..kMaxRotationLength; empty when the pose is kept (its
     // rotation normalised). A pose read once is not read again.
-    std::string Parse();
+    std::string Parse() const;
     bool IsParsed() const { return posParsed && rotParsed; }
     // The position and rotation, read on first use. A pose whose texts were refused gives
     // the origin and no turn (the reader never lets one into a race).
-    engine::Vector3 GetPos();
-    engine::Quaternion GetRot();
+    engine::Vector3 GetPos() const;
+    engine::Quaternion GetRot() const;
 
 private:
     std::string id;
-    engine::Vector3 pos;
-    bool posParsed = false;
-    engine::Quaternion rot;
-    bool rotParsed = false;
+    // Filled on first use: a recording read by the recording reader has them all filled.
+    mutable engine::Vector3 pos;
+    mutable bool posParsed = false;
+    mutable engine::Quaternion rot;
+    mutable bool rotParsed = false;
 };
 ENGINE_JSON_FIELDS(PlayerPosAndRot, d)
 
