@@ -1,6 +1,14 @@
 #include "game/duel/match/NetworkClientActions.h"
 
 #include "engine/core/StaticReset.h"
+#include "engine/format/NumberFormat.h"
+
+RecordingData NetworkClientActions::dataSent;
+
+namespace {
+[[maybe_unused]] const bool dataSentReset =
+    engine::RegisterStaticReset([] { NetworkClientActions::dataSent = RecordingData{}; });
+}  // namespace
 
 namespace {
 
@@ -76,4 +84,16 @@ void NetworkClientActions::OnLevelLoaded() {
     if (!NetworkClient::IsConnectedToGame) return;
     NetworkClient::updateGameState(GameState::BeforeStartCountdown);
     NetworkClient::updateGameTimer(0.0f);
+}
+
+bool NetworkClientActions::UpdatePlayerData(const RecordingData& data) {
+    if (!data.inputData.CanUpdateData(dataSent.inputData) && data.isFinished == dataSent.isFinished)
+        return false;
+    RecordingData sent;
+    sent.isFinished = data.isFinished;
+    sent.inputData = data.inputData;
+    sent.inputData.v = engine::RoundHalfEven(sent.inputData.v, 2);
+    dataSent = std::move(sent);
+    if (dataSent.isFinished) NetworkClient::updateGameState(GameState::GameFinished);
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "game/core/base/Singleton.h"
+#include "game/core/data/RideRecords.h"
 #include "game/duel/match/GameState.h"
 #include "game/duel/match/MatchRecords.h"
 #include "game/duel/match/NetworkClient.h"
@@ -11,8 +12,6 @@
 namespace engine {
 class GameObject;
 }
-struct RecordingData;
-struct PlayerPosAndRot;
 
 // The match's event hub and the few entry operations the menus and the ride call. One
 // object of the boot scene that lasts the run; the events and operations are static, so
@@ -54,10 +53,18 @@ public:
     // The track of a joined duel has loaded: the countdown state, then the clock at 0.
     static void OnLevelLoaded();
     static void OnLeaveGame() { NetworkClient::playerLeftGame(); }
+    // The own bike's physics step while the race runs: whether its ride state changed
+    // since the last change reported (then kept in dataSent, the throttle rounded to 2
+    // decimals). A change to finished enters GameFinished, every time.
+    static bool UpdatePlayerData(const RecordingData& data);
     static void SetPlayerName(const std::string& name) { NetworkClient::SetPlayerName(name); }
     static void DebugOnDisconnectedFromServer() { OnDisconnectedFromServer().Raise("debug"); }
     // Kept for the debug panel's buttons; there is no server to tell.
     static void SetPlayerId(const std::string&) {}
     static void DebugOnDisconnected() {}
     static void DebugOnConnected() {}
+
+    // The last own ride state reported as a change: all inputs 0 and not finished at
+    // first, and kept from one duel to the next.
+    static RecordingData dataSent;
 };

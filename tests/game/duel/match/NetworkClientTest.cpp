@@ -15,6 +15,7 @@
 #include "game/core/util/CoroutineManager.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkClientActions.h"
+#include "game/duel/match/NetworkIdentity.h"
 #include "tests/game/duel/match/MatchTestSupport.h"
 #include "tests/support/CaseNames.h"
 
@@ -319,4 +320,55 @@ TEST_F(MatchTest, TheClientInstallsTheOpponentNameGeneratorAndASecondOneIsRemove
     second.AddComponent<NetworkClient>();
     EXPECT_EQ(NetworkClient::Instance(), first);
     EXPECT_EQ(second.GetComponent<NetworkClient>(), nullptr);
+}
+
+// ---- the own ride's changes
+
+namespace {
+RecordingData Ride(float v, float h, bool brake, bool finished) {
+    RecordingData data;
+    data.inputData.v = v;
+    data.inputData.h = h;
+    data.inputData.rb = brake ? 1 : 0;
+    data.isFinished = finished;
+    return data;
+}
+}  // namespace
+
+TEST_F(MatchTest, OnlyAChangedRideStateIsReportedAndKeptWithTheThrottleRounded) {
+    EXPECT_FALSE(NetworkClientActions::UpdatePlayerData(Ride(0.0f, 0.0f, false, false)))
+        << "the first state is all 0";
+    EXPECT_TRUE(NetworkClientActions::UpdatePlayerData(Ride(0.905f, 0.0f, false, false)));
+    EXPECT_FLOAT_EQ(NetworkClientActions::dataSent.inputData.v, 0.9f) << "halves to even";
+    EXPECT_FALSE(NetworkClientActions::UpdatePlayerData(Ride(0.9f, 0.0f, false, false)));
+    EXPECT_TRUE(NetworkClientActions::UpdatePlayerData(Ride(0.9f, -0.5f, false, false)));
+    EXPECT_TRUE(NetworkClientActions::UpdatePlayerData(Ride(0.9f, -0.5f, true, false)));
+    EXPECT_TRUE(log.results.empty());
+    EXPECT_TRUE(log.states.empty());
+}
+
+TEST_F(MatchTest, EveryChangeAfterTheFinishEntersTheFinishAgain) {
+    NetworkClient::updateGameState(GameState::GameStarted);
+    log.states.clear();
+    EXPECT_TRUE(NetworkClientActions::UpdatePlayerData(Ride(0.9f, 0.0f, false, true)));
+    EXPECT_EQ(NetworkClient::gameState, GameState::GameFinished);
+    EXPECT_FALSE(NetworkClientActions::UpdatePlayerData(Ride(0.9f, 0.0f, false, true)));
+    // The controls switch to the finish brake: a second finish with new results.
+    EXPECT_TRUE(NetworkClientActions::UpdatePlayerData(Ride(0.0f, 1.0f, true, true)));
+    EXPECT_EQ(log.states, (std::vector<GameState>{GameState::GameFinished, GameState::GameFinished}));
+    EXPECT_EQ(log.results.size(), 2u);
+}
+
+// ---- the bike's tag
+
+TEST_F(MatchTest, ABikeIsTheOwnOneWhenItsIdIsTheSignedInUsers) {
+    Prefs::Set("ClientID", std::string("uid-7"));
+    auto* own = engine::GameObject::Create("Own").AddComponent<NetworkIdentity>();
+    auto* bot = engine::GameObject::Create("Bot").AddComponent<NetworkIdentity>();
+    own->Init("uid-7");
+    bot->Init("bot");
+    EXPECT_TRUE(own->IsControlling());
+    EXPECT_EQ(own->GetId(), "uid-7");
+    EXPECT_FALSE(bot->IsControlling());
+    EXPECT_EQ(bot->GetId(), "bot");
 }
