@@ -22,7 +22,9 @@
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/PlayerSenses.h"
+#include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
+#include "content/maps/MapScenes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -182,6 +184,7 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
+    if (options.mode.ride() && !options.framesGiven) options.frames = kRideFrames;
     return 0;
 }
 
@@ -278,6 +281,17 @@ int main(int argc, char** argv) {
     config.systemLanguage = options.language.value_or(kordavin::PlayerSenses::EnvironmentLanguage());
     Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
     engine::Engine game(config);
+    // The maps are built from their designers' files, which the engine's resources hold.
+    content::maps::RegisterMapScenes();
+    std::string rideScene;
+    if (options.mode.ride()) {
+        auto scene = RideScene(options.mode);
+        if (!scene) {
+            std::fprintf(stderr, "kordavin: --ride: no map '%s'\n", options.mode.map.c_str());
+            return 2;
+        }
+        rideScene = *scene;
+    }
     AnalyticsReport analytics(Say);
     kordavin::PlayerSenses senses(Say);
     senses.Start();
@@ -359,6 +373,8 @@ int main(int argc, char** argv) {
     int modeStatus = 0;
     if (firstSceneLoaded && options.mode.bikeTest())
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
+    if (firstSceneLoaded && options.mode.ride())
+        modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !bootedWithoutLoader) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +

@@ -4,6 +4,7 @@
 #include "content/scenes/BikeTestScene.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
+#include "content/scenes/TrackScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -125,6 +126,7 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Loader_Online", LoaderOnline);
     engine::SceneManager::RegisterScene("MainMenu", MainMenu);
     RegisterBikeTestScene();
+    RegisterTrackScene();
     RegisterPrefabs();
 }
 
