@@ -17,6 +17,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestCourse.h"
 #include "content/scenes/BikeTestScene.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/data/PartType.h"
 #include "game/core/data/Prefs.h"
@@ -150,9 +151,14 @@ void BM_RiderFrame(benchmark::State& state) {
     RideRig rig(kBikes);
     std::vector<RiderParts> parts;
     for (PlayerController* hub : rig.bikes) {
-        RiderParts p{hub->bikeAnim.Get(), hub->bikeAnim->myAnimator.Get(), hub->bikeAnim->playerStateController.Get(),
-                     hub->playerSoundController.Get(), hub->GetComponent<PlayerFxController>(), {}};
-        for (FxPlayerList* f : hub->gameObject().GetComponentsInChildren<FxPlayerList>(true)) p.players.push_back(f);
+        RiderParts p{hub->bikeAnim.Get(),
+                     hub->bikeAnim->myAnimator.Get(),
+                     hub->bikeAnim->playerStateController.Get(),
+                     hub->playerSoundController.Get(),
+                     hub->GetComponent<PlayerFxController>(),
+                     {}};
+        for (FxPlayerList* f : hub->gameObject().GetComponentsInChildren<FxPlayerList>(true))
+            p.players.push_back(f);
         parts.push_back(p);
     }
     for (int i = 0; i < 50; ++i) rig.Step();
@@ -179,7 +185,10 @@ void BM_RiderFrame(benchmark::State& state) {
 }
 
 BENCHMARK_TEMPLATE(BM_Step, RideRig)->Name("RideTwoBikeStep")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RiderFrame)->Name("RiderSoundsPedalsTwoBikeFrame")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RiderFrame)
+    ->Name("RiderSoundsPedalsTwoBikeFrame")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Step, OurRig)->Name("BareTwoRigStep")->Unit(benchmark::kMicrosecond);
 
 template <class Rig>

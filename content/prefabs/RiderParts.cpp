@@ -82,8 +82,9 @@ engine::AnimatorTransition AtEnd(const char* to) {
 }
 
 // One sound player on its own source, playing `clip` of the bike's sound list.
-FxPlayerList& Sound(Transform& parent, const char* name, const char* clip, const std::shared_ptr<SoundKeeper>& keeper,
-                    FxPlayerList::TriggerType trigger, bool looped) {
+FxPlayerList& Sound(Transform& parent, const char* name, const char* clip,
+                    const std::shared_ptr<SoundKeeper>& keeper, FxPlayerList::TriggerType trigger,
+                    bool looped) {
     Transform& t = Child(parent, name, Vector3::zero());
     auto* source = t.gameObject().AddComponent<engine::AudioSource>();
     source->SetPlayOnAwake(false);
@@ -98,7 +99,10 @@ FxPlayerList& Sound(Transform& parent, const char* name, const char* clip, const
 }
 
 void AddSounds(GameObject& root, PlayerController& hub) {
+    // Off until the sound controller's start switches it on for the controlled bike: a
+    // replayed bike never plays a sound, not even for its first frame.
     Transform& sounds = Child(root.transform(), "Sounds", Vector3::zero());
+    sounds.gameObject().SetActive(false);
     auto keeper = SoundKeeper::Load(kBikeSoundsPath);
     using Trigger = FxPlayerList::TriggerType;
     auto* controller = root.AddComponent<PlayerSoundController>();
@@ -124,12 +128,15 @@ void AddSounds(GameObject& root, PlayerController& hub) {
     controller->engineSound->SetRpmLimit(120.0f);
     // The frame's knocks: any contact of the bike's own collider.
     auto* contacts = root.AddComponent<DetectCollision>();
-    FxPlayerList& collision = Sound(sounds, "bikeCollision", "collision", keeper, Trigger::DetectCollision, false);
+    FxPlayerList& collision =
+        Sound(sounds, "bikeCollision", "collision", keeper, Trigger::DetectCollision, false);
     collision.collisionTriggerTag = "Untagged";
     collision.colliders.emplace_back(contacts);
     controller->bikeCollision = &collision;
-    controller->bikeLandedSound = &Sound(sounds, "bikeLandedSound", "landed", keeper, Trigger::Manually, false);
-    controller->pedalingSound = &Sound(sounds, "pedalingSound", "pedaling", keeper, Trigger::WhenEnabled, true);
+    controller->bikeLandedSound =
+        &Sound(sounds, "bikeLandedSound", "landed", keeper, Trigger::Manually, false);
+    controller->pedalingSound =
+        &Sound(sounds, "pedalingSound", "pedaling", keeper, Trigger::WhenEnabled, true);
     hub.playerSoundController = controller;
 }
 
@@ -140,7 +147,8 @@ std::shared_ptr<const engine::AnimatorController> RiderAnimatorController() {
         auto c = std::make_shared<engine::AnimatorController>();
         c->name = "Rider";
         using Type = engine::AnimatorParameterType;
-        for (const char* name : {"speed", "x", "y", "bodyAnimSpeed"}) c->parameters.push_back({name, Type::Float});
+        for (const char* name : {"speed", "x", "y", "bodyAnimSpeed"})
+            c->parameters.push_back({name, Type::Float});
         c->parameters.push_back({"jump", Type::Int});
         auto riding = State("Riding", 1.0f, true);
         riding.speedParameter = "bodyAnimSpeed";

@@ -16,7 +16,8 @@ void PlayerFxController::Start() {
     ride::TemplateCheck check(*this, "PlayerFxController");
     check.Require(gravelFx, "gravelFx");
     check.Require(playerController, "playerController");
-    if (PlayerController* hub = playerController.Get()) check.Require(hub->bicycleCode, "playerController.bicycleCode");
+    if (PlayerController* hub = playerController.Get())
+        check.Require(hub->bicycleCode, "playerController.bicycleCode");
     if (!check.ok()) return;
     destScale = gravelFx->transform().localScale();
 }

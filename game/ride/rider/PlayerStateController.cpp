@@ -102,8 +102,8 @@ void PlayerStateController::FixedUpdate() {
         stopAfterJump = true;
     }
 
-    const bool pedals = vertical > 0.0f && (horizontal == 0.0f || global.CanUsePedals(speed, hub)) && onGround &&
-                        !maxSpeedStop && !stopAfterJump;
+    const bool pedals = vertical > 0.0f && (horizontal == 0.0f || global.CanUsePedals(speed, hub)) &&
+                        onGround && !maxSpeedStop && !stopAfterJump;
     bicycle_code* bike = hub.bicycleCode.Get();
     if (pedals) {
         Vector3 marker = centerOfMass->localPosition();

@@ -26,9 +26,9 @@ public:
 
     // The bones in their order (a missing one is null).
     std::array<engine::Transform*, kBoneCount> Bones() const {
-        return {pilotHips.Get(),         pilotChest.Get(),        pilotHead.Get(),
-                pilotLeftArm.Get(),      pilotLeftForeArm.Get(),  pilotRightArm.Get(),
-                pilotRightForeArm.Get(), pilotLeftUpperLeg.Get(), pilotLeftLeg.Get(),
+        return {pilotHips.Get(),          pilotChest.Get(),        pilotHead.Get(),
+                pilotLeftArm.Get(),       pilotLeftForeArm.Get(),  pilotRightArm.Get(),
+                pilotRightForeArm.Get(),  pilotLeftUpperLeg.Get(), pilotLeftLeg.Get(),
                 pilotRightUpperLeg.Get(), pilotRightLeg.Get()};
     }
 };

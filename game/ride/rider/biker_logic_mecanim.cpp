@@ -45,8 +45,8 @@ constexpr float kFootOnPedalSpeed = 0.1f;
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
-void Pose(engine::Animator& animator, AvatarIKGoal goal, const engine::Transform& target, float positionWeight,
-          float rotationWeight) {
+void Pose(engine::Animator& animator, AvatarIKGoal goal, const engine::Transform& target,
+          float positionWeight, float rotationWeight) {
     animator.SetIKPositionWeight(goal, positionWeight);
     animator.SetIKRotationWeight(goal, rotationWeight);
     animator.SetIKPosition(goal, target.position());
@@ -165,7 +165,8 @@ void biker_logic_mecanim::StartJump(bool simulateJump, float fallDetectDelay, bo
             frontTorque = global.FrontWheelTorque;
             rearTorque = global.RearWheelTorque;
         }
-        jumpRoutine_ = StartCoroutine(JumpRoutine(Finite(jumpForce), Finite(frontTorque), Finite(rearTorque)));
+        jumpRoutine_ =
+            StartCoroutine(JumpRoutine(Finite(jumpForce), Finite(frontTorque), Finite(rearTorque)));
     }
     if (bicycle_code* bike = playerController->bicycleCode.Get()) bike->OverrideDamper();
     WriteJump(kJumpStart);

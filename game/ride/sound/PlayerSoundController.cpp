@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr const char* kPlayerNames[] = {"brakeSound",  "dirtSound",   "grassSound",    "woodSound",
-                                        "enviroWind",  "ambientWind", "ambientBirds",  "ambientCrowd",
-                                        "bikeChain",   "bikeCollision", "bikeLandedSound", "pedalingSound"};
+constexpr const char* kPlayerNames[] = {"brakeSound", "dirtSound",     "grassSound",      "woodSound",
+                                        "enviroWind", "ambientWind",   "ambientBirds",    "ambientCrowd",
+                                        "bikeChain",  "bikeCollision", "bikeLandedSound", "pedalingSound"};
 
 void Volume(const engine::Handle<FxPlayerList>& player, float volume) {
     if (FxPlayerList* p = player.Get()) p->SetVolumeMultiplier(std::isfinite(volume) ? volume : 0.0f);
@@ -42,8 +42,8 @@ void Show(const engine::Handle<FxPlayerList>& player, bool shown) {
 }  // namespace
 
 std::array<engine::Handle<FxPlayerList>*, PlayerSoundController::kPlayers> PlayerSoundController::Players() {
-    return {&brakeSound, &dirtSound,  &grassSound,    &woodSound,     &enviroWind,      &ambientWind,
-            &ambientBirds, &ambientCrowd, &bikeChain, &bikeCollision, &bikeLandedSound, &pedalingSound};
+    return {&brakeSound,   &dirtSound,    &grassSound, &woodSound,     &enviroWind,      &ambientWind,
+            &ambientBirds, &ambientCrowd, &bikeChain,  &bikeCollision, &bikeLandedSound, &pedalingSound};
 }
 
 // Missing sound players and clips are set-up errors, told once at start; the mix skips them.

@@ -2,9 +2,8 @@
 // delay, soft and hard landings, the two events and the remote test switch.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "game/core/remote/FbRemoteConfig.h"
@@ -77,9 +76,8 @@ TEST_F(HeldBikeTest, TheLandingIsTheFirstGroundedFrameAfterTheDelayCountedFromTh
     biker_logic_mecanim& rider = Rider(hub);
     int triggered = 0, landed = 0;
     auto a = biker_logic_mecanim::OnJumpTriggered.Subscribe([&] { ++triggered; });
-    auto b = biker_logic_mecanim::OnPlayerLanded.Subscribe([&](PlayerController&, engine::Vector3, float) {
-        ++landed;
-    });
+    auto b = biker_logic_mecanim::OnPlayerLanded.Subscribe(
+        [&](PlayerController&, engine::Vector3, float) { ++landed; });
     rider.StartJump(false, 0.25f, true, 0, 0, 0);
     // Still on the ground: the delay does not run before the take-off.
     Step(30);
@@ -151,11 +149,12 @@ TEST_F(HeldBikeTest, TheLandingEventCarriesTheBikeItsPositionAndTheTimeInAir) {
     std::vector<float> times;
     PlayerController* who = nullptr;
     engine::Vector3 where;
-    auto s = biker_logic_mecanim::OnPlayerLanded.Subscribe([&](PlayerController& h, engine::Vector3 at, float t) {
-        who = &h;
-        where = at;
-        times.push_back(t);
-    });
+    auto s =
+        biker_logic_mecanim::OnPlayerLanded.Subscribe([&](PlayerController& h, engine::Vector3 at, float t) {
+            who = &h;
+            where = at;
+            times.push_back(t);
+        });
     rider.StartTriggerJump(false);
     SetGround(hub, false);
     Step(45);
@@ -208,8 +207,8 @@ TEST_P(JumpVersion, DecidesWhetherTheAnimatorSeesTheJumpWhileTheCycleRunsAlike) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JumpVersion,
-                         ::testing::Values(VersionCase{"shipped version 0", 0, 0}, VersionCase{"version 1", 1, 2},
-                                           VersionCase{"version 2", 2, 2}),
+                         ::testing::Values(VersionCase{"shipped version 0", 0, 0},
+                                           VersionCase{"version 1", 1, 2}, VersionCase{"version 2", 2, 2}),
                          CaseName<VersionCase>);
 
 TEST_F(HeldBikeTest, AJumpThatNeverLeavesTheGroundStaysStartedAndBlocksTheNext) {

@@ -2,9 +2,8 @@
 // cut-off, the pause after a jump, the brake), the cranks and their rest, and the sway.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "tests/game/ride/rider/RiderTestSupport.h"
@@ -33,7 +32,7 @@ protected:
 
 struct HysteresisCase {
     const char* name;
-    std::vector<float> shares;  // of the base top speed, one physics step each
+    std::vector<float> shares;   // of the base top speed, one physics step each
     std::vector<bool> pedaling;  // after each step
 };
 
@@ -58,8 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HysteresisCase{"below the stop fraction it pedals", {0.5f, 0.96f, 0.965f}, {true, true, true}},
         HysteresisCase{"at the stop fraction it stops after that step", {0.971f, 0.971f}, {true, false}},
-        HysteresisCase{"between the fractions it stays stopped", {0.98f, 0.95f, 0.91f, 0.901f}, {true, false, false, false}},
-        HysteresisCase{"below the resume fraction it pedals again", {0.98f, 0.93f, 0.89f, 0.89f}, {true, false, false, true}}),
+        HysteresisCase{"between the fractions it stays stopped",
+                       {0.98f, 0.95f, 0.91f, 0.901f},
+                       {true, false, false, false}},
+        HysteresisCase{"below the resume fraction it pedals again",
+                       {0.98f, 0.93f, 0.89f, 0.89f},
+                       {true, false, false, true}}),
     CaseName<HysteresisCase>);
 
 struct SteerCase {
@@ -182,7 +185,8 @@ TEST_P(CrankRest, TurnsForwardToItsRestAngle) {
     hub.input->Vertical = 0.0f;
     hub.PlayerSpeed = BaseMax(hub);
     PlayerStateController& pedals = Pedals(hub);
-    pedals.pedalsParent->SetLocalRotation(engine::Quaternion::AngleAxis(c.startTurn, engine::Vector3::right()));
+    pedals.pedalsParent->SetLocalRotation(
+        engine::Quaternion::AngleAxis(c.startTurn, engine::Vector3::right()));
     pedals.rotatedToMid = false;
     float turned = 0.0f, last = CrankTurn(*pedals.pedalsParent);
     for (int i = 0; i < 60 && !pedals.rotatedToMid; ++i) {

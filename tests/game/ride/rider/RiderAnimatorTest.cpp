@@ -3,10 +3,9 @@
 // straight at full pedal.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "tests/game/ride/rider/RiderTestSupport.h"
 

@@ -24,8 +24,8 @@ TEST_F(RideTest, TheKickerJumpAndTheSimulatedJumpEachLandOnce) {
     int triggered = 0;
     std::vector<float> landings;
     auto a = biker_logic_mecanim::OnJumpTriggered.Subscribe([&] { ++triggered; });
-    auto b = biker_logic_mecanim::OnPlayerLanded.Subscribe(
-        [&](PlayerController& who, engine::Vector3, float t) {
+    auto b =
+        biker_logic_mecanim::OnPlayerLanded.Subscribe([&](PlayerController& who, engine::Vector3, float t) {
             EXPECT_EQ(&who, &hub);
             landings.push_back(t);
         });
@@ -48,7 +48,6 @@ TEST_F(RideTest, TheKickerJumpAndTheSimulatedJumpEachLandOnce) {
             hop = true;
             rider.StartTriggerJump(true);
             ASSERT_TRUE(rider.jumpTriggered);
-
         }
         if (hop && !rider.jumpTriggered) break;
     }

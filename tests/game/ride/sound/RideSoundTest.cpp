@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -228,7 +227,6 @@ TEST_F(RideSoundTest, TheReplayedBikeIsSilent) {
     hub.networkIdentity = identity;
     hub.bicycleCode->SetEnabled(true);
     hub.input->Vertical = 0.9f;
-    Audio().ClearPlayed();
     Step(120);
     EXPECT_FALSE(Sounds(hub).sounding());
     EXPECT_FALSE(Sounds(hub).soundsParent->activeSelf());
@@ -238,17 +236,23 @@ TEST_F(RideSoundTest, TheReplayedBikeIsSilent) {
     NetworkClient::IsOnlineGame = false;
 }
 
-TEST_F(RideSoundTest, AMissingSoundPlayerIsToldOnceAndSkipped) {
+TEST_F(RideSoundTest, AMissingSoundPlayerOrClipIsToldOnceAndSkipped) {
     FlatRoad();
     PlayerController& hub = content::SpawnBike({0.0f, 1.0f, 0.0f}, engine::Quaternion::identity());
     Sounds(hub).woodSound.Reset();
     Sounds(hub).bikeLandedSound.Reset();
+    Sounds(hub).grassSound->clipNameToPlay = "no_such_clip";
     engine::LogCapture log;
+    hub.PlayerSpeed = 20.0f;
     Step(30);
     biker_logic_mecanim::OnPlayerLanded.Raise(hub, hub.transform().position(), 1.0f);
     Step(30);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no sound player 'woodSound'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no sound player 'bikeLandedSound'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'grassSound' has no clip 'no_such_clip'"));
+    EXPECT_EQ(Played("landed"), 0);
+    EXPECT_TRUE(Sounds(hub).dirtSound->customAudioSource->isPlaying()) << "the others play on";
 }
 
 }  // namespace
