@@ -70,6 +70,8 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
             say("race started");
         }
     });
+    auto count = NetworkClientActions::OnUpdateGameStartTimer().Subscribe(
+        [&](int n) { say("count " + std::to_string(n)); });
     auto finish = GameController::OnGameFinished.Subscribe([&](float time) {
         if (!finished) finished = time;
     });

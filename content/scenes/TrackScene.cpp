@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ride/hud/UIController.h"
 #include "game/ride/track/GameController.h"
 
 namespace content {
@@ -28,6 +29,7 @@ void Track(engine::Scene&) {
 
     engine::Canvas& overlay = engine::ui::CreateCanvas("RaceOverlay", kRaceOverlayOrder);
     BuildControlsOverlay(overlay.transform());
+    overlay.gameObject().AddComponent<UIController>();
 }
 
 }  // namespace

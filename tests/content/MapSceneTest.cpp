@@ -19,6 +19,7 @@
 #include "game/ride/track/BikePath.h"
 #include "game/ride/track/CurrentSpline.h"
 #include "game/ride/track/GameFinishedCollision.h"
+#include "tests/game/ride/RideTestSupport.h"
 #include "tests/support/EngineTest.h"
 
 using namespace content::maps;
@@ -30,14 +31,7 @@ class MapScenes : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto profile = std::make_shared<PrefsData>();
-        for (int type = 0; type <= static_cast<int>(PartType::crankset); ++type) {
-            BikeParts entry;
-            entry.partType = static_cast<PartType>(type);
-            entry.partLevels = {1};
-            profile->bikeParts.push_back(entry);
-        }
-        QEL::Firebase::Prefs::data = profile;
+        QEL::Firebase::Prefs::data = ride_test::StockProfile();
         ASSERT_TRUE(RegisterMapScenes().empty());
     }
     void Load(const std::string& name) {
