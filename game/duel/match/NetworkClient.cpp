@@ -112,7 +112,7 @@ void NetworkClient::onFoundOpponent() {
     if (self && self->namedAvatars) {
         opponent.namedAvatar = self->namedAvatars->GetRandomAvatar();
     } else {
-        // No avatar asset wired: the opponent is a nameless guest.
+        // No avatar asset wired: the opponent rides under a new guest name, without a picture.
         opponent.namedAvatar.name = GeneratePlayerName();
     }
     opponent.name = opponent.namedAvatar.name;

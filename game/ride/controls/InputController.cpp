@@ -12,6 +12,7 @@
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/bicycle_code.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
 #include "game/ride/track/GameController.h"
 
 float InputController::deadZone = 0.25f;
@@ -34,15 +35,16 @@ void InputController::FrameStep(GameState raceState, bool rideFinished) {
     PlayerInput* input = PlayerInput::instance.Get();
     if (!hub || !input) return;
     bicycle_code* physics = hub->bicycleCode.Get();
+    biker_logic_mecanim* rider = hub->bikeAnim.Get();
 
     if (raceState == GameState::GameStarted && !rideFinished) {
         if (!bikeUnlocked) {
-            // The release at the start, once per race overlay. The rider reads the bike's
-            // flag.
+            // The release at the start, once per race overlay.
             if (physics) {
                 physics->SetEnabled(true);
                 physics->bikeUnlocked = true;
             }
+            if (rider) rider->bikeUnlocked = true;
             bikeUnlocked = true;
         }
         const ControlsType scheme = ControlsInForce();
@@ -78,7 +80,10 @@ void InputController::FrameStep(GameState raceState, bool rideFinished) {
     } else {
         input->Horizontal = 0.0f;
     }
-    if (raceState != GameState::GameStarted && physics) physics->bikeUnlocked = false;
+    if (raceState != GameState::GameStarted) {
+        if (physics) physics->bikeUnlocked = false;
+        if (rider) rider->bikeUnlocked = false;
+    }
 }
 
 void InputController::SetSteering(float value) {

@@ -20,6 +20,7 @@
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/ride/controls/ControlsDependentPanel.h"
 #include "game/ride/controls/InputController.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
 #include "game/ride/track/GameController.h"
 #include "tests/game/ride/RideTestSupport.h"
 #include "tests/support/CaseNames.h"
@@ -232,9 +233,12 @@ TEST_F(ControlsTest, TheBikeIsReleasedOnceOnTheFirstRacingFrame) {
     Build(0);
     GameController::gameState = GameState::BeforeStartCountdown;
     Step(3);
+    ASSERT_TRUE(hub->bikeAnim);
+    EXPECT_FALSE(hub->bikeAnim->bikeUnlocked);
     Race();
     EXPECT_TRUE(hub->bicycleCode->enabled());
     EXPECT_TRUE(hub->bicycleCode->bikeUnlocked);
+    EXPECT_TRUE(hub->bikeAnim->bikeUnlocked);
     EXPECT_TRUE(controls->bikeUnlocked);
 
     // Back before a start: the bike's flag is cleared, the controls' own stays, and a
@@ -242,6 +246,7 @@ TEST_F(ControlsTest, TheBikeIsReleasedOnceOnTheFirstRacingFrame) {
     GameController::gameState = GameState::BeforeStartCountdown;
     Step();
     EXPECT_FALSE(hub->bicycleCode->bikeUnlocked);
+    EXPECT_FALSE(hub->bikeAnim->bikeUnlocked);
     EXPECT_TRUE(controls->bikeUnlocked);
     Race();
     EXPECT_FALSE(hub->bicycleCode->bikeUnlocked);
