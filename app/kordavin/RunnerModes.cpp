@@ -1,8 +1,10 @@
 #include "app/kordavin/RunnerModes.h"
 
+#include <charconv>
+
 namespace {
 
-constexpr std::string_view kModes[] = {"--bike-test"};
+constexpr std::string_view kModes[] = {"--bike-test", "--ride"};
 
 bool IsMode(std::string_view arg) {
     for (auto m : kModes)
@@ -21,6 +23,30 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
             return -1;
         }
         mode.name = arg;
+        if (arg == "--ride") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-') {
+                reason = "--ride needs a map id";
+                return -1;
+            }
+            mode.map = argv[++i];
+        }
+        return 1;
+    }
+    if (arg == "--controls") {
+        std::string_view value = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+        int scheme = -1;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scheme);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || scheme < 0 ||
+            scheme > 7) {
+            reason = "--controls needs a control scheme from 0 to 7";
+            return -1;
+        }
+        ++i;
+        if (mode.controls >= 0) {
+            reason = "--controls is given twice";
+            return -1;
+        }
+        mode.controls = scheme;
         return 1;
     }
     if (arg == "--parts") {
@@ -45,8 +71,12 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
 }
 
 bool CheckModeOptions(const RunnerMode& mode, std::string& reason) {
-    if (mode.partsGiven && !mode.bikeTest()) {
-        reason = "--parts belongs to --bike-test";
+    if (mode.partsGiven && !mode.bikeTest() && !mode.ride()) {
+        reason = "--parts belongs to --bike-test or --ride";
+        return false;
+    }
+    if (mode.controls >= 0 && !mode.ride()) {
+        reason = "--controls belongs to --ride";
         return false;
     }
     return true;
@@ -60,5 +90,14 @@ const char* ModesUsage() {
            "                             `best` rides each part type's best part at its top level\n"
            "                             (default frames 12000; exit 0 once the course is ridden,\n"
            "                             3 when it was not within the frames, or the bike left the\n"
-           "                             course or its pose stopped being finite)\n";
+           "                             course or its pose stopped being finite)\n"
+           "  --ride MAP [--controls N] [--parts stock|best]\n"
+           "                             after sign-in, rides map MAP (its id, 0-5) from the main\n"
+           "                             menu's Play button: the course, the count, the race to the\n"
+           "                             finish, the hands following the course on the control scheme\n"
+           "                             N (0-7, as the debug panel sets it; default: the remote one);\n"
+           "                             prints the count, the race's start, every 10 s of the ride,\n"
+           "                             each respawn and the finish (default frames 12000; exit 0\n"
+           "                             once finished, 3 without a finish within the frames, 2 for\n"
+           "                             an unknown map or scheme)\n";
 }

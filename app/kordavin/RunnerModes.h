@@ -3,16 +3,20 @@
 #include <string>
 #include <string_view>
 
-// The runner's modes: at most one a run (`--bike-test` for now), each with its own
+// The runner's modes: at most one a run (`--bike-test`, `--ride MAP`), each with its own
 // options. The plain run (boot and sign in) is the run without a mode.
 struct RunnerMode {
     // The mode's flag ("--bike-test"), or empty for the plain run.
     std::string name;
-    // --parts: which parts the bike test's bike rides, "stock" or "best".
+    // --parts: which parts the bike rides, "stock" or "best".
     std::string parts = "stock";
     bool partsGiven = false;
+    // --ride: the map, as given (its id); --controls: the control scheme, -1 when not given.
+    std::string map;
+    int controls = -1;
 
     bool bikeTest() const { return name == "--bike-test"; }
+    bool ride() const { return name == "--ride"; }
 };
 
 // One command-line option if it belongs to the modes: returns 0 when it does not, 1 when

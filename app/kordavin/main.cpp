@@ -23,9 +23,11 @@
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/PlayerSenses.h"
+#include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
 #include "app/kordavin/WindowRun.h"
+#include "content/maps/MapScenes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -191,6 +193,7 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
+    if (options.mode.ride() && !options.framesGiven) options.frames = kRideFrames;
     // A window runs until it is closed.
     if (options.window.window && !options.framesGiven) options.frames = std::numeric_limits<int>::max();
     return 0;
@@ -293,6 +296,17 @@ int main(int argc, char** argv) {
     auto clock = std::make_shared<engine::TestClock>();
     auto calendar = std::make_shared<engine::TestUtcClock>(clock.get());
     engine::Engine game(config, clock, calendar);
+    // The maps are built from their designers' files, which the engine's resources hold.
+    content::maps::RegisterMapScenes();
+    std::string rideScene;
+    if (options.mode.ride()) {
+        auto scene = RideScene(options.mode);
+        if (!scene) {
+            std::fprintf(stderr, "kordavin: --ride: no map '%s'\n", options.mode.map.c_str());
+            return 2;
+        }
+        rideScene = *scene;
+    }
     AnalyticsReport analytics(Say);
     kordavin::PlayerSenses senses(Say);
     NotificationsReport notifications(Say);
@@ -398,6 +412,8 @@ int main(int argc, char** argv) {
     int modeStatus = 0;
     if (firstSceneLoaded && options.mode.bikeTest())
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
+    if (firstSceneLoaded && options.mode.ride())
+        modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !bootedWithoutLoader) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +

@@ -13,6 +13,7 @@
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/bicycle_code.h"
+#include "game/ride/track/BikePathController.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -48,6 +49,8 @@ constexpr engine::WheelFrictionCurve kSidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 
 // The points under the wheels, a little above where the resting tyres touch the ground
 // (0.96 m below the pivot).
 constexpr float kGroundPointY = -0.86f;
+// Seconds of real time after the start before the road distance counts.
+constexpr float kRoadDistanceDelay = 1.0f;
 
 engine::WheelCollider& Wheel(Transform& root, const char* name, float y, float z, GameObject*& mesh) {
     Transform& t = Child(root, name, {0.0f, y, z});
@@ -103,11 +106,13 @@ void BuildBike(GameObject& root) {
     auto* hub = root.AddComponent<PlayerController>();
     auto* bike = root.AddComponent<bicycle_code>();
     auto* jump = root.AddComponent<JumpRotationController>();
+    auto* path = root.AddComponent<BikePathController>();
 
     input->playerController = hub;
 
     hub->bicycleCode = bike;
     hub->jumpController = jump;
+    hub->bikePathController = path;
     hub->input = input;
     hub->avatarPositionTr = &avatar;
     hub->cameraLookAt = &lookAt;
@@ -136,6 +141,9 @@ void BuildBike(GameObject& root) {
     bike->SetEnabled(false);
 
     jump->player = hub;
+
+    path->bikeTransform = &t;
+    path->startDelay = kRoadDistanceDelay;
     jump->groundMask = RideGroundMask();
 
     AddRiderAndRideEffects(root, *hub);

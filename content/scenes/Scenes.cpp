@@ -2,7 +2,9 @@
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
+#include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
+#include "content/scenes/TrackScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -62,7 +64,7 @@ void InterfaceSounds() {
 }
 
 // The boot scene: the loader, its loading canvas with the progress bar, the login popup
-// that a first start shows, and the menu controller that lasts the run.
+// that a first start shows, and the menu controller and the match client that last the run.
 void LoaderOnline(engine::Scene&) {
     engine::Canvas& canvas = engine::ui::CreateCanvas("LoaderCanvas", kLoaderCanvasOrder);
     engine::ui::CreateStretched("Background", canvas.transform());
@@ -105,6 +107,7 @@ void LoaderOnline(engine::Scene&) {
 
     InterfaceSounds();
     CreateMenuController();
+    CreateMatchClient();
     // The reminders left while the player is away; kept across scenes.
     engine::GameObject::Create("NotificationsManager").AddComponent<NotificationsManager>();
 }
@@ -126,6 +129,7 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Loader_Online", LoaderOnline);
     engine::SceneManager::RegisterScene("MainMenu", MainMenu);
     RegisterBikeTestScene();
+    RegisterTrackScene();
     RegisterPrefabs();
 }
 

@@ -22,6 +22,9 @@ constexpr int kFrictionIterations = 10;
 constexpr float kConverged = 1e-5f;
 // Positional correction for a bottomed-out wheel, per step.
 constexpr float kBumpStopBias = 0.2f;
+// Below this rolling speed (m/s) a wheel without drive holds with this share of its load.
+constexpr float kRestSpeed = 0.3f;
+constexpr float kRestGrip = 0.08f;
 
 struct WheelState {
     WheelCollider* wheel = nullptr;
@@ -304,6 +307,10 @@ void WheelSolver::GripFromLoad(WheelState& s) const {
     s.sideLimit = sideCoef * sc.stiffness * s.suspension;
     s.forwardLimit = w.forwardFriction_.extremumValue * w.forwardFriction_.stiffness * s.suspension;
     s.brakeLimit = w.brakeTorque_ / w.radius_;
+    // A free wheel that barely rolls holds like a tyre at rest: without it, a body whose
+    // suspension leans a little creeps along level ground without end.
+    if (w.motorTorque_ == 0.0f && std::fabs(s.longSpeed) < kRestSpeed)
+        s.brakeLimit = Mathf::Max(s.brakeLimit, kRestGrip * s.suspension);
     s.massForward = motion_.EffectiveMass(s.forward, s.arm);
     s.massSide = motion_.EffectiveMass(s.side, s.arm);
     s.friction = true;

@@ -97,14 +97,7 @@ TEST(BikeTestJumps, ShowTheJumpCycleOfTheKickerAndOfTheSimulatedJumpAndWherePeda
     EXPECT_EQ(pedals[1], "pedalling resumes at ");
 }
 
-struct ArgumentsCase {
-    const char* name;
-    const char* arguments;
-    int status;
-    const char* says;
-};
-
-void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+using e2e::ArgumentsCase;
 
 class BikeTestArguments : public ::testing::TestWithParam<ArgumentsCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 // Runs the real `kordavin` program and keeps what it printed and how it ended.
@@ -31,5 +32,15 @@ inline ProgramRun Kordavin(const std::string& arguments, const std::string& envi
 inline bool Has(const ProgramRun& run, const std::string& line) {
     return run.output.find(line) != std::string::npos;
 }
+
+// A table case of a run's arguments: how it ends and a line it says.
+struct ArgumentsCase {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* says;
+};
+
+inline void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace e2e

@@ -16,6 +16,7 @@ void MyAdManager::Init() {
     start->parameters.waitForConfigUrl = true;
     AdManagerBase::Init(start->parameters);
     SetConfigUrl(start->configUrl);
+    HearRaceStarts();
 }
 
 void MyAdManager::StartGameplay() { IncrementCountersForTrigger(GameplayCounterTriggerName, 1); }

@@ -21,5 +21,7 @@ public:
     void Init() override;
     // One race started.
     void StartGameplay();
+    // Every race start from now on counts toward the gameplay trigger.
+    static void HearRaceStarts();
     void CameBackFromGame();
 };

@@ -14,12 +14,17 @@
 #include "game/core/data/FbClientActions.h"
 #include "game/core/data/PartType.h"
 #include "game/core/data/Prefs.h"
+#include "game/core/data/content/Content.h"
+#include "game/core/data/tables/GlobalVariables.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkIdentity.h"
 #include "game/ride/bike/JumpRotationController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/TemplateCheck.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
+#include "game/ride/track/BikePathController.h"
+#include "game/ride/track/GameController.h"
 
 engine::Handle<PlayerController> PlayerController::Instance;
 engine::Event<> PlayerController::StuntBackflip;
@@ -93,6 +98,9 @@ void PlayerController::Awake() {
         boosterSubscription_ =
             FbClientActions::OnBotUseBooster.Subscribe(*this, [this](const Booster* b) { OnBooster(b); });
     }
+    // A single ride's rider is released from the start; a duel's when the race runs.
+    if (!NetworkClient::IsOnlineGame)
+        if (biker_logic_mecanim* rider = bikeAnim.Get()) rider->bikeUnlocked = true;
 }
 
 void PlayerController::OnBooster(const Booster* booster) {
@@ -104,17 +112,29 @@ void PlayerController::OnBooster(const Booster* booster) {
 
 void PlayerController::Update() {
     CalculateAngle();
-    // The duel's gate (the ride starts with the race and stops with the own finish) and the
-    // respawn of a bike that left the road join with the track and the duel flow.
-    PlayerInput* in = input.Get();
-    if (!in || in->reverse) return;
-    float h = std::isfinite(in->Horizontal) ? in->Horizontal : 0.0f;
-    if (h == 0.0f) {
-        speedLossOnTurn = 0.0f;
-    } else {
-        const auto& stats = *PlayerParameters::GetConfig(IsControlling());
-        speedLossOnTurn = std::fabs(h) * (stats.speedLossOnTurn * PlayerSpeed / stats.GetMaxSpeed(*this));
+    // A duel's bike rides only while the race runs and its own ride is not over.
+    if (NetworkClient::IsOnlineGame) {
+        if (GameController::gameState != GameState::GameStarted || IsRideFinished()) return;
+        if (biker_logic_mecanim* rider = bikeAnim.Get()) rider->bikeUnlocked = true;
     }
+    PlayerInput* in = input.Get();
+    if (in && !in->reverse) {
+        float h = std::isfinite(in->Horizontal) ? in->Horizontal : 0.0f;
+        if (h == 0.0f) {
+            speedLossOnTurn = 0.0f;
+        } else {
+            const auto& stats = *PlayerParameters::GetConfig(IsControlling());
+            speedLossOnTurn = std::fabs(h) * (stats.speedLossOnTurn * PlayerSpeed / stats.GetMaxSpeed(*this));
+        }
+    }
+    // The player's bike, gone too far from the road (and not onto dirt), is put back on it.
+    if (!IsControlling()) return;
+    BikePathController* path = bikePathController.Get();
+    GameController* track = GameController::Instance();
+    PlayerController* own = Instance.Get();
+    if (!path || !track || !own) return;
+    if (path->GetDistance() > Content::globalVariables()->outOfBoundsResetDist && !IsAboveDirtRoad())
+        track->RestartPlayer(*own);
 }
 
 void PlayerController::OnDestroy() {
@@ -180,7 +200,8 @@ bool PlayerController::IsAboveDirtRoad() const {
 float PlayerController::GetRoadDistance() const {
     // Every maximum-speed reading asks this once.
     ++counters.maxSpeedReads;
-    return 0.0f;
+    BikePathController* path = bikePathController.Get();
+    return path ? path->GetDistance() : 0.0f;
 }
 
 bool PlayerController::isOnGround() const {

@@ -71,6 +71,9 @@ public:
 
     // The current speed loss from steering.
     float speedLossOnTurn = 0.0f;
+    // The bike's ride has crossed the finish line. The duel's ride record of the bike
+    // writes it; until then it stays false.
+    bool rideFinished = false;
     // km/h with one decimal, written by the physics.
     float PlayerSpeed = 0.0f;
     // Mean of the recent pitch samples, degrees (positive: nose down).
@@ -104,6 +107,11 @@ public:
     engine::Transform* GetRearWheelGroundPos() const;
     engine::Transform* GetFrontWheelGroundPos() const;
 
+    // Whether this bike's ride is finished: the one place the ride asks it. A single ride
+    // has no duel record, and until the duel's record writes rideFinished every ride reads
+    // "not finished".
+    bool IsRideFinished() const { return rideFinished; }
+
     // PlayerControllerInterface.
     bool IsControlling() const override;
     float GetPlayerSpeed() const override { return PlayerSpeed; }
@@ -119,10 +127,6 @@ public:
     bool rearBrakeOn() const override;
     // Where the bike is: its body's position (the listener follows it).
     engine::Vector3 Position() const override;
-    // Whether this bike's ride is finished: the one place the ride asks it. A single ride
-    // has no duel record, and until the duel's record joins here every ride reads "not
-    // finished".
-    bool IsRideFinished() const { return false; }
 
 private:
     void OnBooster(const Booster* booster);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/kordavin/RunnerModes.h"
+
+namespace engine {
+class Engine;
+}
+
+// Frames a ride needs at 60 frames a second (the count and the slowest map), with room.
+inline constexpr int kRideFrames = 12000;
+
+// The scene of the map `--ride` names, or none when no map has that id or its scene was
+// not built.
+std::optional<std::string> RideScene(const RunnerMode& mode);
+
+// The single ride, once the player is signed in: the chosen parts on the bike (in memory
+// only), the scheme set as the debug panel sets it, the map chosen and the main menu's
+// Play button pressed; then the hands ride the course to the finish. Counts its frames into
+// `frame`, up to `lastFrame`. Returns 0 finished, 3 not finished within the frames.
+int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& scene, int& frame, int lastFrame,
+            const std::function<void(const std::string&)>& say);

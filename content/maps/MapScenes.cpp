@@ -1,0 +1,93 @@
+#include "content/maps/MapScenes.h"
+
+#include "content/prefabs/RideLayers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/geometry/Spline.h"
+#include "engine/physics/Collider.h"
+#include "game/ride/track/BikePath.h"
+#include "game/ride/track/CurrentSpline.h"
+#include "game/ride/track/GameFinishedCollision.h"
+#include "game/ride/track/TriggerJumpPlace.h"
+
+namespace content::maps {
+
+namespace {
+
+void Surface(const char* name, int layer, const std::shared_ptr<engine::Mesh>& mesh,
+             const char* tag = nullptr) {
+    if (!mesh || mesh->triangleCount() == 0) return;
+    engine::GameObject& g = engine::GameObject::Create(name);
+    g.SetLayer(layer);
+    if (tag) g.SetTag(tag);
+    g.AddComponent<engine::MeshCollider>()->SetSharedMesh(mesh);
+}
+
+engine::BoxCollider& Trigger(const char* name, const TriggerPose& pose, engine::Vector3 size) {
+    engine::GameObject& g = engine::GameObject::Create(name);
+    g.transform().SetPositionAndRotation(pose.position, pose.rotation);
+    auto* box = g.AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(true);
+    return *box;
+}
+
+}  // namespace
+
+void BuildMapObjects(const MapGeometry& geometry) {
+    NameRideLayers();
+    Surface("Road", layers::Road, geometry.asphalt);
+    Surface("Gravel", layers::Gravel, geometry.gravel);
+    Surface("Ground", layers::Ground, geometry.ground);
+    Surface("Dirt", layers::Road, geometry.dirt, "Dirt");
+
+    engine::GameObject& path = engine::GameObject::Create("BikePath");
+    path.SetLayer(layers::Road);
+    path.AddComponent<engine::MeshFilter>()->SetSharedMesh(geometry.road);
+    path.AddComponent<BikePath>();
+
+    engine::GameObject& spline = engine::GameObject::Create("Spline");
+    spline.AddComponent<engine::Spline>()->SetLocalControlPoints(geometry.controlPoints);
+    spline.AddComponent<CurrentSpline>();
+
+    engine::GameObject& marker = engine::GameObject::Create("StartPosManualJoystick");
+    if (!geometry.starts.empty())
+        marker.transform().SetPositionAndRotation(geometry.starts.front(), geometry.startRotation);
+
+    int index = 0;
+    for (const auto& pose : geometry.jumpTriggers) {
+        std::string name = "JumpTrigger_" + std::to_string(index++);
+        engine::BoxCollider& box = Trigger(name.c_str(), pose, {geometry.roadWidth, 3.0f, 1.5f});
+        auto* jump = box.gameObject().AddComponent<TriggerJumpPlace>();
+        jump->boxCollider = &box;
+        jump->simulateJump = false;
+        jump->distToGroundCurveIndex = 0;
+        jump->useJumpWindSoundCurve = true;
+    }
+
+    // Across the road and its shoulders, so that no bike passes it by.
+    engine::BoxCollider& finish =
+        Trigger("FinishLine", geometry.finish, {geometry.roadWidth + 60.0f, 6.0f, 2.0f});
+    finish.gameObject().SetTag("FinishGameCollider");
+    finish.gameObject().AddComponent<GameFinishedCollision>();
+}
+
+std::vector<std::string> RegisterMapScenes() {
+    std::vector<std::string> errors;
+    for (const std::string& name : MapSceneNames()) {
+        BuiltMap built = BuildMap(name);
+        if (!built.geometry) {
+            for (const auto& e : built.errors) engine::Debug::LogError("[Maps] " + e);
+            if (built.errors.empty()) built.errors.push_back("Maps/" + name + ": does not build");
+            errors.insert(errors.end(), built.errors.begin(), built.errors.end());
+            continue;
+        }
+        std::shared_ptr<const MapGeometry> geometry = built.geometry;
+        engine::SceneManager::RegisterScene(name, [geometry](engine::Scene&) { BuildMapObjects(*geometry); });
+    }
+    return errors;
+}
+
+}  // namespace content::maps

@@ -1,0 +1,39 @@
+#include "content/scenes/TrackScene.h"
+
+#include "content/prefabs/BikePrefab.h"
+#include "content/prefabs/RideLayers.h"
+#include "content/scenes/ControlsOverlay.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
+#include "game/ride/hud/UIController.h"
+#include "game/ride/track/GameController.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kRaceOverlayOrder = 10;
+
+void Track(engine::Scene&) {
+    NameRideLayers();
+    // The camera that shows the bike after the finish; its animator waits for "show".
+    engine::GameObject& camera = engine::GameObject::Create("GameFinishCamera");
+    auto* showcase = camera.AddComponent<engine::Animator>();
+
+    auto* hub = engine::GameObject::Create("GameController").AddComponent<GameController>();
+    hub->playerBike = BikePrefab();
+    hub->gameFinishCameraAnimation = showcase;
+
+    engine::Canvas& overlay = engine::ui::CreateCanvas("RaceOverlay", kRaceOverlayOrder);
+    BuildControlsOverlay(overlay.transform());
+    overlay.gameObject().AddComponent<UIController>();
+}
+
+}  // namespace
+
+void RegisterTrackScene() { engine::SceneManager::RegisterScene("Track", Track); }
+
+}  // namespace content

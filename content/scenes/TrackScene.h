@@ -1,0 +1,9 @@
+#pragma once
+
+namespace content {
+
+// "Track", the race scene loaded over a map scene: the race hub (which spawns a single
+// ride's bike at the map's marker), the finish camera and the race overlay.
+void RegisterTrackScene();
+
+}  // namespace content
