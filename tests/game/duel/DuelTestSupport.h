@@ -61,7 +61,7 @@ protected:
         record->savePlayerRide = recorder;
         record->rb = hub.playerRigidbody;
         hub.playerData = record;
-        record->Initialize(identity->id, own ? "Me" : "Rival", own ? 0 : 1, !own);
+        record->Initialize(Player(identity->id, own ? "Me" : "Rival", own ? 0 : 1), !own);
         return *record;
     }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +13,7 @@
 #include "engine/json/Json.h"
 #include "game/core/data/RecordingReader.h"
 #include "game/duel/MatchFinishedPopup.h"
+#include "game/duel/match/NetworkClientActions.h"
 #include "game/ride/rider/BikerTextureSetter.h"
 #include "tests/game/duel/DuelTestSupport.h"
 #include "tests/support/CaseNames.h"
@@ -65,12 +67,12 @@ TEST_F(ReplayTest, InitializeGivesTheLookTheNameAndReadsTheEntries) {
         record->networkIdentity = identity;
         record->bikerTextureSetter = look;
         record->playerName = label;
-        record->Initialize(own ? "me" : "bot", "Rival", own ? 0 : 1, !own);
+        record->Initialize(Player(own ? "me" : "bot", "Rival", own ? 0 : 1), !own);
         EXPECT_EQ(record->isControling, own);
         EXPECT_EQ(record->isBot, !own);
         EXPECT_EQ(look->ownLook, own);
         EXPECT_EQ(label->text(), own ? "You" : "Rival");
-        EXPECT_EQ(record->infoSpawnPoint, own ? 0 : 1);
+        EXPECT_EQ(record->info.spawnPoint, own ? 0 : 1);
     }
 }
 
@@ -167,22 +169,61 @@ TEST_F(ReplayTest, ThePullMovesTheBodyAThirtiethOfTheWayToTheTarget) {
     EXPECT_FALSE(own.canUpdatePos);
 }
 
-TEST_F(ReplayTest, TheRaceTimeCountsFromTheTrackLoadTickEvenBeforeTheStart) {
+// The clock's zero tick comes right after the spawns, before the bikes' components start:
+// a bike spawned then counts the opponent's race time, one that missed it would not.
+TEST_F(ReplayTest, TheRaceTimeCountsFromTheTrackLoadTickRightAfterTheSpawn) {
     Recording({Change(0.0f, 1.0f)}, 0);
     PlayerData& counted = DuelBike(false);
-    PlayerData& uncounted = DuelBike(false, {5.0f, 1.0f, 0.0f});
-    // The zero tick comes right after the spawns, before the bikes' components start.
-    counted.GameTimerTick(0.0f);
-    uncounted.GameTimerTick(3.0f);
-    for (PlayerData* bot : {&counted, &uncounted}) {
-        bot->GameStarted();
+    NetworkClientActions::OnUpdateGameTimer().Raise(0.0f);
+    PlayerData& late = DuelBike(false, {5.0f, 1.0f, 0.0f});
+    NetworkClientActions::OnUpdateGameTimer().Raise(1.0f);
+    NetworkClientActions::OnGameStateChanged().Raise(GameState::GameStarted);
+    for (PlayerData* bot : {&counted, &late}) {
+        EXPECT_TRUE(bot->canUpdateInput);
         Replay(*bot, 50);
         bot->data.isFinished = true;  // the finish line
         Replay(*bot, 1);
     }
     EXPECT_NEAR(counted.botScore, 1.0f, 1e-4f);
-    EXPECT_GT(counted.botScore, 0.0f);
-    EXPECT_EQ(uncounted.botScore, 0.0f);
+    EXPECT_EQ(late.botScore, 0.0f);
+}
+
+TEST_F(ReplayTest, ADestroyedBikeHearsNoMoreMatchEvents) {
+    Recording({Change(0.0f, 1.0f)}, 0);
+    PlayerData& bot = DuelBike(false);
+    PlayerData& own = DuelBike(true, {5.0f, 1.0f, 0.0f});
+    engine::Destroy(&bot.gameObject());
+    engine::Destroy(&own.gameObject());
+    Step();
+    NetworkClientActions::OnUpdateGameTimer().Raise(0.0f);
+    NetworkClientActions::OnGameStateChanged().Raise(GameState::GameStarted);
+    MatchFinishedPopup::OnSendBotData.Raise(true);
+    RecordingData update;
+    update.id = "bot";
+    NetworkClientActions::OnUpdatePlayer().Raise(update);
+}
+
+TEST_F(ReplayTest, ALivePeersStateAndPoseReachOnlyItsBike) {
+    PlayerData& bot = DuelBike(false);
+    RecordingData update;
+    update.id = "someone else";
+    update.inputData.v = 0.7f;
+    NetworkClientActions::OnUpdatePlayer().Raise(update);
+    EXPECT_EQ(bot.playerInput->Vertical, 0.0f);
+    update.id = "bot";
+    update.inputData.r = 1;
+    NetworkClientActions::OnUpdatePlayer().Raise(update);
+    EXPECT_EQ(bot.playerInput->Vertical, 0.7f);
+    EXPECT_TRUE(bot.playerInput->restartBike);
+    EXPECT_EQ(bot.data.inputData.v, 0.7f);
+
+    PlayerPosAndRot pose = PoseAt(3.0f);
+    NetworkClientActions::OnUpdatePlayerPos().Raise(pose);
+    EXPECT_FALSE(bot.canUpdatePos);
+    pose.SetId("bot");
+    NetworkClientActions::OnUpdatePlayerPos().Raise(pose);
+    EXPECT_TRUE(bot.canUpdatePos);
+    EXPECT_EQ(bot.destinationPos.x, 3.0f);
 }
 
 struct IntervalCase {
