@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/format/NumberFormat.h"
@@ -224,6 +225,29 @@ TEST_F(ReplayTest, ALivePeersStateAndPoseReachOnlyItsBike) {
     NetworkClientActions::OnUpdatePlayerPos().Raise(pose);
     EXPECT_TRUE(bot.canUpdatePos);
     EXPECT_EQ(bot.destinationPos.x, 3.0f);
+}
+
+TEST_F(ReplayTest, TheFinishLineMarksTheRideOfWhicheverBikeEntersIt) {
+    PlayerData& own = DuelBike(true, {0.0f, 1.0f, 0.0f});
+    PlayerData& bot = DuelBike(false, {40.0f, 1.0f, 0.0f});
+    PlayerData& elsewhere = DuelBike(false, {80.0f, 1.0f, 0.0f});
+    for (float x : {0.0f, 40.0f}) {
+        engine::GameObject& line = engine::GameObject::Create("Finish");
+        line.SetTag("FinishGameCollider");
+        line.transform().SetPosition({x, 1.0f, 0.0f});
+        auto* box = line.AddComponent<engine::BoxCollider>();
+        box->SetSize({4.0f, 4.0f, 4.0f});
+        box->SetIsTrigger(true);
+    }
+    engine::GameObject& other = engine::GameObject::Create("Wall");
+    other.transform().SetPosition({80.0f, 1.0f, 0.0f});
+    auto* box = other.AddComponent<engine::BoxCollider>();
+    box->SetSize({4.0f, 4.0f, 4.0f});
+    box->SetIsTrigger(true);
+    StepPhysics(3);
+    EXPECT_TRUE(own.data.isFinished);
+    EXPECT_TRUE(bot.data.isFinished);
+    EXPECT_FALSE(elsewhere.data.isFinished) << "a trigger of another tag";
 }
 
 struct IntervalCase {
