@@ -60,8 +60,13 @@ PlayerInputData::PlayerInputData(const std::vector<std::string>& texts)
 
 std::vector<std::string> PlayerInputData::ToStringList() const {
     using engine::NumberFormat;
-    return {Text(v), Text(h), NumberFormat::ToString(rb), NumberFormat::ToString(r), NumberFormat::ToString(fr),
-            NumberFormat::ToString(rv)};
+    std::vector<std::string> texts;
+    // Room for the time a timed entry appends.
+    texts.reserve(7);
+    texts.push_back(Text(v));
+    texts.push_back(Text(h));
+    for (std::int32_t flag : {rb, r, fr, rv}) texts.push_back(NumberFormat::ToString(flag));
+    return texts;
 }
 
 bool PlayerInputData::CanUpdateData(const PlayerInputData& other) const {
