@@ -1,4 +1,6 @@
 // Ride step cost: two template bikes (physics, hub, ground test) on the bike test course,
+// and the race frame's rider, sounds and spray (each frame) with the pedalling (each step)
+// on top of it,
 // with an input that visits every branch of the physics, beside the bare two-bike rig of
 // engine_physics_bench (a body on two wheels, nothing of the ride). Prints the step time,
 // its share of the 20 ms physics step, the ratio to the bare rig, and the queries and
@@ -8,10 +10,21 @@
 //   valgrind --tool=callgrind --toggle-collect='*StepLoop*'
 //       build/release/bench/ride_bike_step_bench --steps=2000 --rig=ride
 // (one command line; --rig=bare for the bare rig) then divide the "Collected" Ir by 2000.
+#include <chrono>
 #include <cstring>
 
 #include "bench/BareBikeRig.h"
 #include "bench/RideRig.h"
+#include "engine/animation/Animator.h"
+#include "game/ride/bike/JumpRotationController.h"
+#include "game/ride/bike/PlayerController.h"
+#include "game/ride/bike/PlayerInput.h"
+#include "game/ride/bike/bicycle_code.h"
+#include "game/ride/effects/PlayerFxController.h"
+#include "game/ride/rider/PlayerStateController.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
+#include "game/ride/sound/PlayerSoundController.h"
+#include "game/services/sound/FxPlayerList.h"
 
 namespace {
 
@@ -26,7 +39,62 @@ void BM_Step(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One race frame at 60 frames a second for the two bikes, timed without the physics: the
+// rider's animator inputs, jump status and IK pass, its animator, the ride sounds with
+// their twelve players and the spray, each frame; the pedalling in 5 frames of 6 (50
+// physics steps a second). The physics steps between frames run untimed, so that the
+// bikes ride, jump and brake through the timeline.
+struct RiderParts {
+    biker_logic_mecanim* rider;
+    engine::Animator* animator;
+    PlayerStateController* pedals;
+    PlayerSoundController* sounds;
+    PlayerFxController* fx;
+    std::vector<FxPlayerList*> players;
+};
+
+void BM_RiderFrame(benchmark::State& state) {
+    RideRig rig(kBikes);
+    std::vector<RiderParts> parts;
+    for (PlayerController* hub : rig.bikes) {
+        RiderParts p{hub->bikeAnim.Get(),
+                     hub->bikeAnim->myAnimator.Get(),
+                     hub->bikeAnim->playerStateController.Get(),
+                     hub->playerSoundController.Get(),
+                     hub->GetComponent<PlayerFxController>(),
+                     {}};
+        for (FxPlayerList* f : hub->gameObject().GetComponentsInChildren<FxPlayerList>(true))
+            p.players.push_back(f);
+        parts.push_back(p);
+    }
+    for (int i = 0; i < 50; ++i) rig.Step();
+    const float frame = 1.0f / 60.0f;
+    int frames = 0;
+    for (auto _ : state) {
+        const bool stepFrame = frames++ % 6 != 5;
+        if (stepFrame) rig.Step();
+        auto begin = std::chrono::steady_clock::now();
+        for (RiderParts& p : parts) {
+            if (stepFrame) p.pedals->FixedUpdate();
+            p.rider->Update();
+            p.sounds->Update();
+            for (FxPlayerList* f : p.players) f->Update();
+            p.fx->Update();
+            p.animator->StepAnimator(frame);
+            p.rider->OnAnimatorIK(0);
+        }
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK_TEMPLATE(BM_Step, RideRig)->Name("RideTwoBikeStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RiderFrame)
+    ->Name("RiderSoundsPedalsTwoBikeFrame")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Step, OurRig)->Name("BareTwoRigStep")->Unit(benchmark::kMicrosecond);
 
 template <class Rig>
@@ -89,6 +157,16 @@ int main(int argc, char** argv) {
             "\ntwo template bikes: %.2f us a step, %.3f %% of the 20 ms step (goal < 1 %%); bare two-rig "
             "step %.2f us; ratio %.2f\n",
             ride, ride / 20000.0 * 100.0, bare, ride / bare);
+    }
+    double riderFrame = collector.microseconds["RiderSoundsPedalsTwoBikeFrame/manual_time"];
+    if (riderFrame > 0 && ride > 0) {
+        const double frameMicros = 1e6 / 60.0;
+        std::printf(
+            "rider, sounds, spray and pedalling of two bikes: %.2f us a 60 fps frame, %.3f %% of the "
+            "16.7 ms frame (goal < 1 %%), %.2f times the two-bike step; with 5/6 of that step: %.3f %% "
+            "of the frame\n",
+            riderFrame, riderFrame / frameMicros * 100.0, riderFrame / ride,
+            (riderFrame + ride * 5.0 / 6.0) / frameMicros * 100.0);
     }
     PrintCounts();
     benchmark::Shutdown();

@@ -14,6 +14,20 @@ wav show_item 0.45 sine 500-1500 fade t 0.02 0.45 0.2 gain -6
 wav upgrade_part 0.7 sine 523.25 sine 659.25 sine 783.99 fade t 0.02 0.7 0.4 gain -9
 wav coin 0.12 square 1975 fade t 0 0.12 0.1 gain -14
 
+# Ride sounds (Sounds/BikeSounds): loops a second long, and two hits.
+wav brake 1 pinknoise highpass 2000 gain -12
+wav dirt 1 brownnoise gain -10
+wav grass 1 pinknoise lowpass 1500 gain -14
+wav wood 1 brownnoise bandpass 300 200 gain -8
+wav wind 1 pinknoise lowpass 600 gain -10
+wav ambient_wind 1 brownnoise lowpass 400 gain -12
+wav birds 1 sine 2600-3400 tremolo 12 80 gain -18
+wav crowd 1 pinknoise bandpass 900 600 tremolo 3 40 gain -16
+wav chain 1 square 55 tremolo 30 90 gain -20
+wav collision 0.2 brownnoise fade t 0 0.2 0.18 gain -4
+wav landed 0.35 brownnoise lowpass 300 fade t 0 0.35 0.3 gain -2
+wav pedaling 1 sine 90 tremolo 2 70 gain -16
+
 # Music: a slow four-chord loop.
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT

@@ -12,6 +12,8 @@
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/bicycle_code.h"
+#include "game/ride/rider/PlayerStateController.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
 
 using engine::Vector3;
 namespace course = content::bike_test;
@@ -119,6 +121,7 @@ void BikeTestDriver::Begin(Phase phase, const course::Pad& pad) {
     frontTouch_ = rearTouch_ = -1.0f;
     landingPitch_ = worstPitch_ = 0.0f;
     wasOnGround_ = true;
+    jumpStarted_ = false;
     engine::Rigidbody& body = *bike->playerRigidbody;
     body.SetPosition(pad.start);
     body.SetRotation(engine::Quaternion::identity());
@@ -146,6 +149,9 @@ void BikeTestDriver::Next() {
             Begin(Phase::Kicker, course::kKicker);
             break;
         case Phase::Kicker:
+            Begin(Phase::Hop, course::kSlope);
+            break;
+        case Phase::Hop:
         case Phase::Done:
             phase_ = Phase::Done;
             break;
@@ -183,6 +189,9 @@ void BikeTestDriver::FixedUpdate() {
             break;
         case Phase::Kicker:
             Kicker();
+            break;
+        case Phase::Hop:
+            Hop();
             break;
         case Phase::Done:
             return;
@@ -292,6 +301,11 @@ void BikeTestDriver::Kicker() {
     engine::Rigidbody& body = *hub.playerRigidbody;
     const bicycle_code& physics = *hub.bicycleCode;
     float t = Seconds();
+    // The jump starts at the ramp's foot, as the track's trigger there would start it.
+    if (!jumpStarted_ && body.position().z >= course::kKickerStartZ - 1.0f) {
+        jumpStarted_ = true;
+        if (biker_logic_mecanim* rider = hub.bikeAnim.Get()) rider->StartTriggerJump(false);
+    }
     bool onGround = hub.isOnGround();
     float pitch = SignedPitch(body);
     if (airStart_ < 0.0f) {
@@ -324,4 +338,47 @@ void BikeTestDriver::Kicker() {
             both);
     }
     Next();
+}
+
+void BikeTestDriver::Hop() {
+    if (Settling()) return;
+    PlayerController& hub = *bike;
+    PlayerInput& in = *hub.input;
+    biker_logic_mecanim* rider = hub.bikeAnim.Get();
+    const PlayerStateController* pedals = rider ? rider->playerStateController.Get() : nullptr;
+    if (!pedals) {
+        Next();
+        return;
+    }
+    float t = Seconds();
+    switch (stage_) {
+        case 0:  // full pedal downhill until pedalling stops at top speed
+            in.Vertical = kPedal;
+            if (pedals->maxSpeedStop) stage_ = 1;
+            break;
+        case 1:  // the rear brake until pedalling may resume
+            in.Vertical = 0.0f;
+            in.rearBrakeOn = true;
+            if (!pedals->maxSpeedStop) stage_ = 2;
+            break;
+        case 2:  // pedalling again, a simulated jump with the track trigger's call
+            in.rearBrakeOn = false;
+            in.Vertical = kPedal;
+            rider->StartTriggerJump(true);
+            if (rider->jumpTriggered) stage_ = 3;
+            break;
+        case 3:  // until the landing, then two seconds more
+            if (!rider->jumpTriggered) {
+                stage_ = 4;
+                mark_ = t;
+            }
+            break;
+        default:
+            break;
+    }
+    if ((stage_ == 4 && t > mark_ + 2.0f) || t > 120.0f) {
+        in.Vertical = 0.0f;
+        in.rearBrakeOn = false;
+        Next();
+    }
 }

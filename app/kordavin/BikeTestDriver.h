@@ -23,7 +23,10 @@ struct Pad;
 //   brake    on the level run, launched at 40 km/h, rear brake: stopping distance, drift
 //   circle   on the pad, full steer holding 25 km/h: the radius of the circle
 //   coast    down the -4 degree slope without pedalling: the speed at its foot
-//   kicker   full pedal over the kicker: take-off, time in the air, how it lands
+//   kicker   full pedal over the kicker: take-off, time in the air, how it lands (a jump
+//            starts at the ramp's foot, as a track's jump trigger starts it)
+//   hop      full pedal down the -4 degree slope until pedalling stops at top speed, the
+//            rear brake until it resumes, then a simulated jump with a trigger's call
 class BikeTestDriver : public engine::Behaviour {
 public:
     struct Figure {
@@ -44,7 +47,7 @@ public:
     std::int64_t steps() const { return steps_; }
 
 private:
-    enum class Phase { Start, Launch, Brake, Circle, Coast, Kicker, Done };
+    enum class Phase { Start, Launch, Brake, Circle, Coast, Kicker, Hop, Done };
 
     void Begin(Phase phase, const content::bike_test::Pad& pad);
     void Next();
@@ -58,6 +61,7 @@ private:
     void Circle();
     void Coast();
     void Kicker();
+    void Hop();
 
     Phase phase_ = Phase::Start;
     const content::bike_test::Pad* pad_ = nullptr;
@@ -79,4 +83,5 @@ private:
     float airStart_ = -1.0f, takeoffSpeed_ = 0.0f, landTime_ = -1.0f;
     float frontTouch_ = -1.0f, rearTouch_ = -1.0f, landingPitch_ = 0.0f, worstPitch_ = 0.0f;
     bool wasOnGround_ = true;
+    bool jumpStarted_ = false;
 };

@@ -1,8 +1,12 @@
 #include "app/kordavin/BikeTestMode.h"
 
 #include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/kordavin/BikeTestDriver.h"
+#include "app/kordavin/RideJumpReport.h"
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestCourse.h"
 #include "engine/core/Engine.h"
@@ -94,6 +98,11 @@ int RunBikeTest(engine::Engine& game, const RunnerMode& mode, int& frame, int la
         content::SpawnBike(content::bike_test::kLevel.start, engine::Quaternion::identity());
     driver->bike = &bike;
     bike.bicycleCode->SetEnabled(true);
+    // The jump cycles and pedalling, told after the figures.
+    auto rideLines = std::make_shared<std::vector<std::string>>();
+    auto* jumps = engine::GameObject::Create("RideJumpReport").AddComponent<RideJumpReport>();
+    jumps->bike = &bike;
+    jumps->say = [rideLines](const std::string& line) { rideLines->push_back(line); };
     say("bike test with the " + mode.parts + " parts: " + Statistics(*PlayerParameters::GetConfig(true)));
 
     while (frame < lastFrame && !driver->done()) {
@@ -103,6 +112,7 @@ int RunBikeTest(engine::Engine& game, const RunnerMode& mode, int& frame, int la
     for (const auto& figure : driver->figures()) say(figure.text + (figure.inBand ? "" : "  [OUT OF BAND]"));
     say("pose digest " + Hex(driver->digest()) + " over " + std::to_string(driver->steps()) +
         " physics steps");
+    for (const auto& line : *rideLines) say(line);
     if (driver->failed()) {
         say("the bike test stopped: " + driver->failure());
         return 3;

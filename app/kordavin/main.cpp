@@ -21,8 +21,10 @@
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/MenuStackLog.h"
+#include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/PlayerSenses.h"
 #include "app/kordavin/RunnerModes.h"
+#include "app/kordavin/RunnerQueue.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -45,7 +47,7 @@ struct Options {
     std::string bootScene = "Loader_Online";
     std::string dataPath;
     std::vector<std::string> faults;
-    std::vector<std::string> presses;
+    RunnerQueue queue;
     RunnerMode mode;
     AdHostOptions adHost;
     bool framesGiven = false;
@@ -56,7 +58,7 @@ struct Options {
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
-        "                [--press PATH]... [--language ID] [--audio-out FILE]\n"
+        "                [--press PATH | --away FOR]... [--language ID] [--audio-out FILE]\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
         "                             from the operating system each run; the run prints it)\n"
@@ -64,14 +66,14 @@ void PrintUsage() {
         "  --data DIR                 the persistent data folder (default: $KORDAVIN_DATA_DIR, else the\n"
         "                             user's data folder)\n"
         "  --backend-fault FUNCTION   the local backend fails every call of FUNCTION\n"
-        "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
-        "                             a player could; presses are made in the order given\n"
         "  --language ID              the device's language: a game language id (de, jp, xx...) or a\n"
         "                             locale (ja, pt_BR); default: the locale of LC_ALL/LC_MESSAGES/LANG\n"
         "  --audio-out FILE           write the run's sound into FILE (WAV); default: no sound\n"
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
-        "(or a press did not land) within the frames, 2 for bad arguments or a data folder\n"
-        "that cannot be used, 4 when the default data folder or the sound file cannot be used\n");
+        "(or an item of --press and --away did not run) within the frames, 2 for bad arguments\n"
+        "or a data folder that cannot be used, 4 when the default data folder or the sound file\n"
+        "cannot be used\n");
+    std::printf("%s", QueueUsage());
     std::printf("%s", AdHostUsage());
     std::printf("%s", ModesUsage());
 }
@@ -141,13 +143,11 @@ int Parse(int argc, char** argv, Options& options) {
                 return 1;
             }
             options.faults.emplace_back(v);
-        } else if (arg == "--press") {
-            const char* v = value();
-            if (!v || !*v) {
-                std::fprintf(stderr, "kordavin: --press needs an object path\n");
+        } else if (int item = ParseQueueOption(argc, argv, i, options.queue, reason); item != 0) {
+            if (item < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
                 return 1;
             }
-            options.presses.emplace_back(v);
         } else if (int host = ParseAdHostOption(argc, argv, i, options.adHost, reason); host != 0) {
             if (host < 0) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
@@ -277,9 +277,14 @@ int main(int argc, char** argv) {
     engine::EngineConfig config = Configuration(options, dataFolder);
     config.systemLanguage = options.language.value_or(kordavin::PlayerSenses::EnvironmentLanguage());
     Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
-    engine::Engine game(config);
+    // The runner's clocks: frames at 60 a second, and the calendar that the game, its time
+    // service and its backend read, which `--away` moves on.
+    auto clock = std::make_shared<engine::TestClock>();
+    auto calendar = std::make_shared<engine::TestUtcClock>(clock.get());
+    engine::Engine game(config, clock, calendar);
     AnalyticsReport analytics(Say);
     kordavin::PlayerSenses senses(Say);
+    NotificationsReport notifications(Say);
     senses.Start();
     if (std::string error;
         !options.audioOut.empty() && !kordavin::PlayerSenses::SendSoundTo(options.audioOut, error)) {
@@ -327,7 +332,8 @@ int main(int argc, char** argv) {
     auto menuStack = SayMenuStackChanges(Say);
 
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
-    for (const auto& path : options.presses) presses.Add(path);
+    RunnerContext context{game, Say, *calendar};
+    options.queue.Start(context);
     auto pressLog = presses.onPressed().Subscribe([](const std::string& path, std::int64_t frame) {
         Say("pressed: " + path + kordavin::PlayerSenses::CaptionOf(path) + " (frame " +
             std::to_string(frame) + ")");
@@ -336,15 +342,20 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(options.bootScene);
     bool pressed = false;
     int frame = 0;
-    // With presses to make, the run goes on past the first scene until they have landed;
-    // with a sound file, for all its frames, so that there is something to hear.
+    // With a queue, the run goes on past the first scene until its items have run; with a
+    // sound file, for all its frames, so that there is something to hear.
     for (; frame < options.frames && !engine::Application::quitRequested() &&
-           !(firstSceneLoaded && presses.done() && options.audioOut.empty());
+           !(firstSceneLoaded && options.queue.done() && options.audioOut.empty());
          ++frame) {
         game.Step();
         senses.AfterFrame();
+        if (firstSceneLoaded && !context.firstSceneLoaded) {
+            context.firstSceneLoaded = true;
+            context.firstSceneRealtime = game.time().realtimeSinceStartup;
+        }
+        options.queue.AfterFrame(context);
         // The player on a first start: a guest, unless the presses given choose otherwise.
-        if (!pressed && options.presses.empty()) {
+        if (!pressed && !options.queue.Has("--press")) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
                 const std::string caption = kordavin::PlayerSenses::CaptionOf(kGuestButton);
                 const auto result = engine::Press(kGuestButton);
@@ -371,13 +382,12 @@ int main(int argc, char** argv) {
     game.Quit();
     analytics.PrintSummary();
     Say("finished after " + std::to_string(frame) + " frames");
-    if (!presses.done())
-        std::fprintf(stderr, "kordavin: could not press '%s': %s\n", presses.pending().front().c_str(),
-                     presses.lastFailure().c_str());
+    if (const RunnerItem* item = options.queue.current())
+        std::fprintf(stderr, "kordavin: %s\n", item->Pending(context).c_str());
     if (!firstSceneLoaded) {
         if (loginPopupUp) Say("the login popup is still up: signing in did not succeed");
         Say("the first scene did not load");
         return 3;
     }
-    return presses.done() ? modeStatus : 3;
+    return options.queue.done() ? modeStatus : 3;
 }

@@ -1,6 +1,8 @@
 #include "content/prefabs/BikePrefab.h"
 
+#include "content/prefabs/PrefabChild.h"
 #include "content/prefabs/RideLayers.h"
+#include "content/prefabs/RiderParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -45,14 +47,6 @@ constexpr engine::WheelFrictionCurve kSidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 
 // The points under the wheels, a little above where the resting tyres touch the ground
 // (0.96 m below the pivot).
 constexpr float kGroundPointY = -0.86f;
-
-Transform& Child(Transform& parent, const char* name, Vector3 local) {
-    GameObject& o = GameObject::Create(name);
-    o.transform().SetParent(&parent, false);
-    o.transform().SetLocalPosition(local);
-    o.SetLayer(layers::Bike);
-    return o.transform();
-}
 
 engine::WheelCollider& Wheel(Transform& root, const char* name, float y, float z, GameObject*& mesh) {
     Transform& t = Child(root, name, {0.0f, y, z});
@@ -142,6 +136,8 @@ void BuildBike(GameObject& root) {
 
     jump->player = hub;
     jump->groundMask = RideGroundMask();
+
+    AddRiderAndRideEffects(root, *hub);
 }
 
 }  // namespace
@@ -151,7 +147,10 @@ const engine::Prefab& BikePrefab() {
     return prefab;
 }
 
-void RegisterPrefabs() { engine::RegisterPrefabResource(kBikePrefabPath, BikePrefab()); }
+void RegisterPrefabs() {
+    engine::RegisterPrefabResource(kBikePrefabPath, BikePrefab());
+    engine::RegisterPrefabResource(kRiderRagdollPrefabPath, RiderRagdollPrefab());
+}
 
 PlayerController& SpawnBike(Vector3 position, engine::Quaternion rotation) {
     engine::Prefab held = BikePrefab();

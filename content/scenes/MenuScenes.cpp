@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "game/menus/framework/LoadingWheel.h"
 #include "game/menus/framework/MenuBase.h"
@@ -13,6 +14,7 @@
 #include "game/menus/framework/PopupManager.h"
 #include "game/menus/framework/TooltipPopup.h"
 #include "game/menus/framework/UiManager.h"
+#include "game/menus/mainmenu/MainMenuController.h"
 
 namespace content {
 
@@ -50,6 +52,16 @@ TooltipPopup& Tooltip() {
     return *tooltip;
 }
 
+// The single ride's button on the main screen, with the main menu's controller.
+void PlayButton(engine::GameObject& panel) {
+    auto* controller = engine::GameObject::Create("MainMenuController").AddComponent<MainMenuController>();
+    engine::Button& play = engine::ui::CreateButton("PlayButton", panel.transform(), {320.0f, 100.0f});
+    engine::Handle<MainMenuController> self(controller);
+    play.onClick.AddPersistentListener(*controller, "ButtonPlay", [self] {
+        if (auto* c = self.Get()) c->ButtonPlay();
+    });
+}
+
 }  // namespace
 
 void CreateMenuController() { engine::GameObject::Create("MenuController").AddComponent<MenuController>(); }
@@ -61,6 +73,8 @@ void BuildMainMenuFramework() {
     mainScreen.blockClose = true;
     mainScreen.panel = engine::Handle<engine::GameObject>(
         &engine::ui::CreateStretched("Panel", mainScreen.transform()).gameObject());
+
+    PlayButton(*mainScreen.panel);
 
     TooltipPopup& tooltip = Tooltip();
 

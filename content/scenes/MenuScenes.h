@@ -7,7 +7,8 @@ void CreateMenuController();
 
 // The main menu's shared pieces: its screen registry, the popup queue, the loading wheel
 // (over everything, locking the back key), the tooltip with a top and a bottom placement,
-// and the main screen (shown from the start; the back key does not close it).
+// and the main screen (shown from the start; the back key does not close it) with the
+// single ride's "PlayButton".
 void BuildMainMenuFramework();
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/util/TextIds.h"
 #include "game/services/localization/LocalizedLabels.h"
+#include "game/services/notifications/NotificationsManager.h"
 #include "game/services/sound/ButtonClickFx.h"
 #include "game/services/sound/FxPlayerList.h"
 #include "game/services/sound/MusicPlayer.h"
@@ -106,6 +107,8 @@ void LoaderOnline(engine::Scene&) {
     InterfaceSounds();
     CreateMenuController();
     CreateMatchClient();
+    // The reminders left while the player is away; kept across scenes.
+    engine::GameObject::Create("NotificationsManager").AddComponent<NotificationsManager>();
 }
 
 // The first scene after sign-in: its root, the menus' shared pieces and the menu music.

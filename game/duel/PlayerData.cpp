@@ -17,12 +17,19 @@
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkClientActions.h"
 #include "game/duel/match/NetworkIdentity.h"
+#include "game/menus/tutorial/MainTutorialController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/rider/BikerTextureSetter.h"
 
 namespace {
 double Now() { return engine::Time::realtimeSinceStartup(); }
 constexpr float kPoseInterval = NetworkClient::UPDATE_PLAYER_POS_INTERVAL;
+
+// A tutorial step holds the game: the bikes' records stand still, their counters included.
+bool TutorialHoldsGame() {
+    const MainTutorialController* tutorial = MainTutorialController::instance.Get();
+    return tutorial && tutorial->GamePaused();
+}
 }  // namespace
 
 float PlayerData::PoseStepInterval(float fixedDeltaTime) {
@@ -124,6 +131,7 @@ void PlayerData::Start() {
 }
 
 void PlayerData::FixedUpdate() {
+    if (TutorialHoldsGame()) return;
     if (isControling) {
         RecordingStep(NetworkClientActions::UpdatePlayerData);
         return;

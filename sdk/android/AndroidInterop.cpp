@@ -6,6 +6,7 @@
 #include "engine/core/StaticReset.h"
 #include "sdk/android/ConnectivityPlugin.h"
 #include "sdk/android/LocalePlugin.h"
+#include "sdk/android/NotificationPlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 
 namespace sdk::android {
@@ -28,6 +29,9 @@ void InstallDefaults(std::map<std::string, JavaClassDefinition>& classes) {
     classes[ConnectivityPlugin::kBridgeClass] = ConnectivityPlugin::Definition();
     classes[VersionCodePlugin::kPluginClass] = VersionCodePlugin::Definition();
     classes[LocalePlugin::kPluginClass] = LocalePlugin::Definition();
+    classes[NotificationPlugin::kPluginClass] = NotificationPlugin::Definition();
+    classes[NotificationPlugin::kNotifDataClass] = NotificationPlugin::NotifDataDefinition();
+    classes[NotificationPlugin::kChannelDataClass] = NotificationPlugin::ChannelDataDefinition();
 }
 
 std::map<std::string, JavaClassDefinition>& Classes(Registry& r) {
@@ -72,6 +76,10 @@ JavaClassDefinition AndroidInterop::FindClass(const std::string& className) {
     auto it = classes.find(className);
     if (it == classes.end()) throw AndroidJavaException("java.lang.ClassNotFoundException: " + className);
     return it->second;
+}
+
+void JavaInstance::SetField(const std::string& fieldName, const JavaValue&) {
+    throw AndroidJavaException("java.lang.NoSuchFieldError: " + fieldName);
 }
 
 AndroidJavaObject::AndroidJavaObject(const std::string& className, JavaArgs args) : className_(className) {

@@ -16,10 +16,12 @@
 namespace sdk::android {
 
 class AndroidJavaProxy;
+class AndroidJavaObject;
 
-// One argument or result of a Java call.
+// One argument or result of a Java call: null, boolean, int, long, double, String, an
+// interface proxy, or an object (a record handed to a plugin).
 using JavaValue = std::variant<std::monostate, bool, int, std::int64_t, double, std::string,
-                               std::shared_ptr<AndroidJavaProxy>>;
+                               std::shared_ptr<AndroidJavaProxy>, std::shared_ptr<AndroidJavaObject>>;
 using JavaArgs = std::vector<JavaValue>;
 
 // What Java would throw: an unknown class or method, arguments of the wrong kind.
@@ -49,6 +51,9 @@ public:
     virtual ~JavaInstance() = default;
     // Unknown methods and wrong arguments throw AndroidJavaException.
     virtual JavaValue Call(const std::string& methodName, const JavaArgs& args) = 0;
+    // Sets a field by name. A class without that field, or a value of another Java type than
+    // the field's, throws AndroidJavaException; a class without fields has none to set.
+    virtual void SetField(const std::string& fieldName, const JavaValue& value);
 };
 
 // A registered class: how to construct an object, and its static methods.
@@ -93,6 +98,21 @@ public:
     R Call(const std::string& methodName, JavaArgs args = {}) {
         return detail::ConvertResult<R>(instance_->Call(methodName, args), methodName);
     }
+
+    // Sets a field by name with its Java type: int, long (std::int64_t), String or boolean,
+    // each its own type (an int never fills a long field). An unknown field or another type
+    // than the field's throws AndroidJavaException.
+    template <class T>
+    void Set(const std::string& fieldName, const T& value) {
+        static_assert(std::is_same_v<T, int> || std::is_same_v<T, std::int64_t> ||
+                          std::is_same_v<T, std::string> || std::is_same_v<T, bool>,
+                      "a field is set as int, std::int64_t (long), std::string (String) or bool (boolean)");
+        instance_->SetField(fieldName, JavaValue(value));
+    }
+    void Set(const std::string& fieldName, const char* value) { Set(fieldName, std::string(value)); }
+
+    // The C++ side of the object, for the stand-in that receives it as an argument.
+    const std::shared_ptr<JavaInstance>& instance() const { return instance_; }
 
 private:
     std::string className_;

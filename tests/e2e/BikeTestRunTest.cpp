@@ -66,6 +66,37 @@ INSTANTIATE_TEST_SUITE_P(Table, BikeTestRun,
                          ::testing::Values(PartsCase{"stock", "stock"}, PartsCase{"best", "best"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lines after the pose digest that start with one of `prefixes`, in order.
+std::vector<std::string> RideLines(const ProgramRun& run, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    bool after = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("pose digest", 0) == 0) after = true;
+        if (!after) continue;
+        for (const auto& p : prefixes)
+            if (line.rfind(p, 0) == 0) lines.push_back(p);
+    }
+    return lines;
+}
+
+TEST(BikeTestJumps, ShowTheJumpCycleOfTheKickerAndOfTheSimulatedJumpAndWherePedallingStops) {
+    testing_support::TempDir data;
+    ProgramRun run = Kordavin("--bike-test --data '" + data.path().string() + "'");
+    SCOPED_TRACE(run.output);
+    ASSERT_EQ(run.status, 0);
+    auto jumps = RideLines(run, {"jump started at ", "landed soft after ", "landed hard after "});
+    ASSERT_EQ(jumps.size(), 4u);
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(jumps[i], "jump started at ");
+        EXPECT_NE(jumps[i + 1], "jump started at ") << "each start lands before the next";
+    }
+    auto pedals = RideLines(run, {"pedalling stops at ", "pedalling resumes at "});
+    ASSERT_GE(pedals.size(), 2u);
+    EXPECT_EQ(pedals[0], "pedalling stops at ");
+    EXPECT_EQ(pedals[1], "pedalling resumes at ");
+}
+
 struct ArgumentsCase {
     const char* name;
     const char* arguments;

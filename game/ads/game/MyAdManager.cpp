@@ -1,6 +1,7 @@
 #include "game/ads/game/MyAdManager.h"
 
 #include "game/ads/game/GameAdParameters.h"
+#include "game/ride/hud/UIController.h"
 
 void MyAdManager::Init() {
     std::string error;
@@ -13,6 +14,10 @@ void MyAdManager::Init() {
     start->parameters.waitForConfigUrl = true;
     AdManagerBase::Init(start->parameters);
     SetConfigUrl(start->configUrl);
+    // Every race start counts toward the gameplay trigger.
+    UIController::StartGameplay() = [] {
+        if (auto* ads = MyAdManager::instance()) ads->StartGameplay();
+    };
 }
 
 void MyAdManager::StartGameplay() { IncrementCountersForTrigger(GameplayCounterTriggerName, 1); }

@@ -107,6 +107,9 @@ public:
     engine::Transform* GetRearWheelGroundPos() const;
     engine::Transform* GetFrontWheelGroundPos() const;
 
+    // Whether this bike's ride is finished: the one place the ride asks it. A single ride
+    // has no duel record, and until the duel's record writes rideFinished every ride reads
+    // "not finished".
     bool IsRideFinished() const { return rideFinished; }
 
     // PlayerControllerInterface.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ public:
     template <class T>
     void Require(const engine::Handle<T>& reference, std::string_view field) {
         if (!reference) Missing(field);
+    }
+    template <class T>
+    void Require(const std::shared_ptr<T>& asset, std::string_view field) {
+        if (!asset) Missing(field);
     }
     // False, with the component disabled, when a reference was missing.
     bool ok();

@@ -15,6 +15,7 @@
 #include "game/core/data/RecordingReader.h"
 #include "game/duel/MatchFinishedPopup.h"
 #include "game/duel/match/NetworkClientActions.h"
+#include "game/menus/tutorial/MainTutorialController.h"
 #include "game/ride/rider/BikerTextureSetter.h"
 #include "tests/game/duel/DuelTestSupport.h"
 #include "tests/support/CaseNames.h"
@@ -248,6 +249,32 @@ TEST_F(ReplayTest, TheFinishLineMarksTheRideOfWhicheverBikeEntersIt) {
     EXPECT_TRUE(own.data.isFinished);
     EXPECT_TRUE(bot.data.isFinished);
     EXPECT_FALSE(elsewhere.data.isFinished) << "a trigger of another tag";
+}
+
+TEST_F(ReplayTest, WhileATutorialStepHoldsTheGameNeitherBikeMoves) {
+    Entry(true);
+    Recording({Change(0.0f, 1.0f)}, 20);
+    auto* tutorial = engine::GameObject::Create("Tutorial").AddComponent<MainTutorialController>();
+    tutorial->steps = {TutorialStepData{3, true}};
+    tutorial->tutorialActive = tutorial->tutorialVisible = true;
+    QEL::Firebase::Prefs::data->currentTutorialStep = 3;
+    PlayerData& own = DuelBike(true);
+    PlayerData& bot = DuelBike(false, {5.0f, 1.0f, 0.0f});
+    NetworkClientActions::OnGameStateChanged().Raise(GameState::GameStarted);
+    for (int i = 0; i < 10; ++i) {
+        own.FixedUpdate();
+        bot.FixedUpdate();
+    }
+    EXPECT_EQ(bot.botTimer, 0.0f);
+    EXPECT_EQ(bot.updatePlayerPosCounter, 0.0f);
+    EXPECT_EQ(own.updatePlayerPosCounter, 0.0f);
+    EXPECT_TRUE(own.savePlayerRide->botRecordingData->inputData.empty());
+
+    tutorial->tutorialVisible = false;
+    own.FixedUpdate();
+    bot.FixedUpdate();
+    EXPECT_NEAR(bot.botTimer, 0.02f, 1e-6f);
+    EXPECT_EQ(own.savePlayerRide->botRecordingData->inputData.size(), 1u);
 }
 
 struct IntervalCase {

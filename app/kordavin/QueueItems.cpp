@@ -1,0 +1,87 @@
+#include "app/kordavin/QueueItems.h"
+
+#include <charconv>
+
+#include "engine/format/DateTime.h"
+#include "engine/ui/UiFind.h"
+#include "sdk/android/NotificationPlugin.h"
+
+std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string& reason) {
+    if (value.empty()) {
+        reason = "--press needs an object path";
+        return nullptr;
+    }
+    return std::make_unique<PressItem>(std::string(value));
+}
+
+void PressItem::Begin(RunnerContext& context, bool) {
+    context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
+}
+
+bool PressItem::Advance(RunnerContext& context) {
+    return context.game.GetSystem<engine::ScriptedPresses>().done();
+}
+
+std::string PressItem::Pending(const RunnerContext& context) const {
+    return "could not press '" + path_ +
+           "': " + context.game.GetSystem<engine::ScriptedPresses>().lastFailure();
+}
+
+std::int64_t AwayItem::ParseDuration(std::string_view text) {
+    if (text.size() < 2) return -1;
+    std::int64_t unit = 0;
+    switch (text.back()) {
+        case 's':
+            unit = 1;
+            break;
+        case 'm':
+            unit = 60;
+            break;
+        case 'h':
+            unit = 3600;
+            break;
+        default:
+            return -1;
+    }
+    const std::string_view digits = text.substr(0, text.size() - 1);
+    std::int64_t count = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (ec != std::errc() || end != digits.data() + digits.size() || count < 0 || count > kMaxSeconds / unit)
+        return -1;
+    return count * unit;
+}
+
+std::unique_ptr<RunnerItem> AwayItem::Make(std::string_view value, std::string& reason) {
+    const std::int64_t seconds = ParseDuration(value);
+    if (seconds < 0) {
+        reason = "--away needs a time away such as 90s, 30m or 25h (at most ten years)" +
+                 (value.empty() ? std::string() : ", not '" + std::string(value) + "'");
+        return nullptr;
+    }
+    return std::make_unique<AwayItem>(std::string(value), seconds);
+}
+
+void AwayItem::Begin(RunnerContext&, bool first) { first_ = first; }
+
+bool AwayItem::Advance(RunnerContext& context) {
+    if (first_ &&
+        (!context.firstSceneLoaded ||
+         context.game.time().realtimeSinceStartup - context.firstSceneRealtime < kFirstDelaySeconds))
+        return false;
+    engine::Engine& game = context.game;
+    context.say("away for " + text_ + ": the game goes to the background");
+    game.SendApplicationFocus(false);
+    game.SendApplicationPause(true);
+    context.utcClock.AdvanceSeconds(static_cast<double>(seconds_));
+    context.say("the clock is now " + engine::DateTime::Now().ToString("yyyy-MM-dd HH:mm") + " local");
+    sdk::android::NotificationPlugin::DeliverDue(engine::DateTime::UtcNow().ToUnixMilliseconds());
+    game.SendApplicationPause(false);
+    game.SendApplicationFocus(true);
+    context.say("back after " + text_);
+    return true;
+}
+
+std::string AwayItem::Pending(const RunnerContext& context) const {
+    if (!context.firstSceneLoaded) return "--away " + text_ + " did not run: the first scene did not load";
+    return "--away " + text_ + " did not run: the run ended before its time";
+}

@@ -1,0 +1,62 @@
+#include "app/kordavin/RunnerQueue.h"
+
+#include <string_view>
+
+#include "app/kordavin/QueueItems.h"
+
+namespace {
+
+// Every kind of queue item: its option and how its value makes one.
+struct ItemKind {
+    const char* option;
+    std::unique_ptr<RunnerItem> (*make)(std::string_view value, std::string& reason);
+};
+
+constexpr ItemKind kKinds[] = {
+    {PressItem::kOption, PressItem::Make},
+    {AwayItem::kOption, AwayItem::Make},
+};
+
+}  // namespace
+
+bool RunnerQueue::Has(const char* option) const {
+    for (const auto& item : items_)
+        if (std::string_view(item->option()) == option) return true;
+    return false;
+}
+
+void RunnerQueue::Start(RunnerContext& context) {
+    if (begun_ || done()) return;
+    begun_ = true;
+    items_[next_]->Begin(context, true);
+}
+
+void RunnerQueue::AfterFrame(RunnerContext& context) {
+    Start(context);
+    while (!done() && items_[next_]->Advance(context)) {
+        if (++next_ < items_.size()) items_[next_]->Begin(context, false);
+    }
+}
+
+int ParseQueueOption(int argc, char** argv, int& i, RunnerQueue& queue, std::string& reason) {
+    const std::string_view arg = argv[i];
+    for (const ItemKind& kind : kKinds) {
+        if (arg != kind.option) continue;
+        const std::string_view value = i + 1 < argc ? argv[++i] : "";
+        auto item = kind.make(value, reason);
+        if (!item) return -1;
+        queue.Add(std::move(item));
+        return 1;
+    }
+    return 0;
+}
+
+const char* QueueUsage() {
+    return "what the player does, in the order given (each after the one before it):\n"
+           "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
+           "                             a player could\n"
+           "  --away FOR                 leave the game for FOR (90s, 30m, 25h): it goes to the\n"
+           "                             background, the clock jumps FOR ahead and the notifications\n"
+           "                             that fell due show, then it comes back; when first, 2 s of\n"
+           "                             real time after the first scene\n";
+}

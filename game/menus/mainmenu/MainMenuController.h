@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+// The main menu's controller. For now it starts the single ride.
+class MainMenuController : public engine::Behaviour {
+public:
+    // The scene name of the single ride's course.
+    static std::string mapToLoad;
+    // The race scene loaded over the course.
+    static constexpr const char* kTrackScene = "Track";
+
+    // The single ride: no duel, the course behind the loading canvas (which stays), then
+    // the race scene over it. Without a course chosen: logged, nothing loads.
+    void ButtonPlay();
+};
