@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bench/BenchCollector.h"
 #include "bench/RideRig.h"
@@ -206,7 +208,34 @@ void PrintMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // A count of instructions per step that does not depend on the machine's load:
+    //   valgrind --tool=callgrind --toggle-collect='*StepLoop*'
+    //       build/bench/bench/recording_bench --steps=2000 --rig=duel
+    // (--rig=ride for the two-bike step), then divide the "Collected" Ir by 2000.
+    int steps = 0;
+    std::string rigName = "duel";
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--steps=", 8) == 0)
+            steps = std::atoi(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--rig=", 6) == 0)
+            rigName = argv[i] + 6;
+        else
+            rest.push_back(argv[i]);
+    }
+    if (steps > 0) {
+        if (rigName == "ride") {
+            RideRig rig(kBikes);
+            StepLoop(rig, steps);
+        } else {
+            DuelRig rig(170.0f);
+            StepLoop(rig, steps);
+        }
+        std::printf("%d steps of the %s rig done\n", steps, rigName.c_str());
+        return 0;
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     PrintMemory();
