@@ -190,7 +190,9 @@ void BM_TwoBikeStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadTenMinuteRecording)->Name("ReadTenMinuteRecording")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecorderAndReplayStepAtStart)->Name("RecorderAndReplayStepAtStart")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecorderAndReplayStepAtStart)
+    ->Name("RecorderAndReplayStepAtStart")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecorderAndReplayStepAtEnd)->Name("RecorderAndReplayStepAtEnd")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoBikeStep)->Name("RideTwoBikeStep")->Unit(benchmark::kMicrosecond);
 
@@ -199,10 +201,11 @@ void PrintMemory() {
     const long long before = heapBytes.load();
     RecordingReader::Result read = RecordingReader::Read(text, RecordingReader::Request{1, 4});
     const long long held = heapBytes.load() - before;
-    std::printf("10-minute tilt recording: %zu input changes, %zu poses, %.2f MB of text; the read "
-                "recording holds %.2f MB\n",
-                read.ride ? read.ride->inputData.size() : 0, read.ride ? read.ride->playerPosData.size() : 0,
-                static_cast<double>(text.size()) / 1e6, static_cast<double>(held) / 1e6);
+    std::printf(
+        "10-minute tilt recording: %zu input changes, %zu poses, %.2f MB of text; the read "
+        "recording holds %.2f MB\n",
+        read.ride ? read.ride->inputData.size() : 0, read.ride ? read.ride->playerPosData.size() : 0,
+        static_cast<double>(text.size()) / 1e6, static_cast<double>(held) / 1e6);
 }
 
 }  // namespace
@@ -245,9 +248,10 @@ int main(int argc, char** argv) {
     const double ride = collector.microseconds["RideTwoBikeStep"];
     if (read > 0) std::printf("reading it: %.2f ms (goal < 20 ms)\n", read);
     if (atEnd > 0 && ride > 0)
-        std::printf("recorder plus replay step: %.3f us near the recording's start, %.3f us near its end; "
-                    "%.2f %% of the two-bike step of %.2f us (goal < 10 %%)\n",
-                    atStart, atEnd, atEnd / ride * 100.0, ride);
+        std::printf(
+            "recorder plus replay step: %.3f us near the recording's start, %.3f us near its end; "
+            "%.2f %% of the two-bike step of %.2f us (goal < 10 %%)\n",
+            atStart, atEnd, atEnd / ride * 100.0, ride);
     benchmark::Shutdown();
     return 0;
 }

@@ -51,15 +51,17 @@ void PlayerData::Initialize(const Player& player, bool bot) {
         [this](const RecordingData& update) { OnUpdatePlayer(update); });
     subscriptions_ += NetworkClientActions::OnUpdatePlayerPos().Subscribe(
         [this](const PlayerPosAndRot& pose) { OnUpdatePlayerPos(pose); });
+    subscriptions_ += NetworkClientActions::OnGameStateChanged().Subscribe(
+        [this](GameState state) { OnGameStateChanged(state); });
     subscriptions_ +=
-        NetworkClientActions::OnGameStateChanged().Subscribe([this](GameState state) { OnGameStateChanged(state); });
-    subscriptions_ += NetworkClientActions::OnUpdateGameTimer().Subscribe([this](float time) { GameTimerTick(time); });
+        NetworkClientActions::OnUpdateGameTimer().Subscribe([this](float time) { GameTimerTick(time); });
     isControling = networkIdentity && networkIdentity->isControlling;
     if (bikerTextureSetter) bikerTextureSetter->SetTexture(isControling);
     info = player;
     if (playerName) playerName->SetText(isControling ? "You" : info.name);
     if (isControling)
-        subscriptions_ += MatchFinishedPopup::OnSendBotData.Subscribe([this](bool won) { SendBotDataFlag(won); });
+        subscriptions_ +=
+            MatchFinishedPopup::OnSendBotData.Subscribe([this](bool won) { SendBotDataFlag(won); });
     if (!isControling) {
         if (const BotRecordingData* recording = Recording()) {
             for (const PlayerInputDataTime& entry : recording->inputData) {
@@ -176,7 +178,8 @@ void PlayerData::ReplayStep() {
     if (data.isFinished) {
         if (!botTimeSaved) {
             OnlineGameController* controller = OnlineGameController::Instance.Get();
-            MatchFinishedPopup::UpdateBotTime(engine::NumberFormat::ToString(controller ? controller->gameTime : 0.0f));
+            MatchFinishedPopup::UpdateBotTime(
+                engine::NumberFormat::ToString(controller ? controller->gameTime : 0.0f));
             botTimeSaved = true;
         }
         if (playerInput) playerInput->UpdateInput(PlayerInputData(true));

@@ -59,7 +59,8 @@ void SavePlayerRide::SendPlayerDataIfCan(const RecordingData& update, bool playe
     // Cut short, the ride would post a time it never rode.
     if (overflowed_) return;
     botRecordingData->botId = 0;
-    if (OnlineGameController* controller = OnlineGameController::Instance.Get(); controller && controller->botData) {
+    if (OnlineGameController* controller = OnlineGameController::Instance.Get();
+        controller && controller->botData) {
         if (controller->botData->botId < 0) return;
         botRecordingData->botId = controller->botData->botId;
     }

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Recorder, RecorderTable,
     testing::Values(RecorderCase{.name = "no input change"}, RecorderCase{.name = "tilt", .tilt = true},
                     RecorderCase{.name = "not recorded", .record = false, .uploads = false},
-                    RecorderCase{.name = "opponent not to be uploaded against", .opponentBotId = -1, .uploads = false},
+                    RecorderCase{
+                        .name = "opponent not to be uploaded against", .opponentBotId = -1, .uploads = false},
                     RecorderCase{.name = "no opponent recording", .opponentBotId = std::nullopt, .botId = 0},
                     RecorderCase{.name = "won", .won = true}, RecorderCase{.name = "lost", .won = false},
                     RecorderCase{.name = "result twice", .resultCalls = 2},

@@ -7,11 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/format/NumberFormat.h"
+#include "engine/json/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
-#include "engine/format/NumberFormat.h"
-#include "engine/json/Json.h"
 #include "game/core/data/RecordingReader.h"
 #include "game/duel/MatchFinishedPopup.h"
 #include "game/duel/match/NetworkClientActions.h"
@@ -60,7 +60,8 @@ protected:
 TEST_F(ReplayTest, InitializeGivesTheLookTheNameAndReadsTheEntries) {
     Recording({Change(0.0f, 0.5f)}, 0);
     for (bool own : {true, false}) {
-        PlayerController& hub = content::SpawnBike({own ? 0.0f : 5.0f, 1.0f, 0.0f}, engine::Quaternion::identity());
+        PlayerController& hub =
+            content::SpawnBike({own ? 0.0f : 5.0f, 1.0f, 0.0f}, engine::Quaternion::identity());
         auto* identity = hub.gameObject().AddComponent<NetworkIdentity>();
         identity->isControlling = own;
         auto* look = hub.gameObject().AddComponent<BikerTextureSetter>();
