@@ -315,25 +315,42 @@ std::string RenderSection(const CustomSection& s, const Decimal& d) {
     return out;
 }
 
+// The sections of a custom format, parsed. The last format parsed is kept per thread:
+// texts are written many times over in one format (every pose of a recorded ride).
+struct ParsedSection {
+    bool empty;
+    CustomSection section;
+};
+
+const std::vector<ParsedSection>& ParsedSections(std::string_view format) {
+    thread_local std::string lastFormat;
+    thread_local std::vector<ParsedSection> last;
+    if (last.empty() || lastFormat != format) {
+        last.clear();
+        for (std::string_view text : SplitSections(format)) last.push_back({text.empty(), ParseSection(text)});
+        lastFormat.assign(format);
+    }
+    return last;
+}
+
 std::string Custom(Decimal d, std::string_view format) {
-    auto sections = SplitSections(format);
+    const std::vector<ParsedSection>& sections = ParsedSections(format);
     const bool negative = d.negative && !d.digits.empty();
-    std::string_view chosen = sections[0];
+    const CustomSection* chosen = &sections[0].section;
     bool explicitNegative = false;
     {
         // Which section applies depends on the rounded value under the first section.
-        CustomSection first = ParseSection(sections[0]);
         Decimal probe = d;
-        probe.point += first.scale;
-        RoundTo(probe, first.decimalMax);
+        probe.point += chosen->scale;
+        RoundTo(probe, chosen->decimalMax);
         if (probe.digits.empty() && sections.size() >= 3) {
-            chosen = sections[2];
-        } else if (negative && sections.size() >= 2 && !sections[1].empty()) {
-            chosen = sections[1];
+            chosen = &sections[2].section;
+        } else if (negative && sections.size() >= 2 && !sections[1].empty) {
+            chosen = &sections[1].section;
             explicitNegative = true;
         }
     }
-    CustomSection s = ParseSection(chosen);
+    const CustomSection& s = *chosen;
     d.point += s.scale;
     RoundTo(d, s.decimalMax);
     std::string out;
@@ -512,6 +529,14 @@ bool MagnitudeAtLeastOne(std::string_view clean) {
 
 template <class T>
 std::optional<T> ParseFloating(std::string_view text) {
+    // Most texts are plain numbers that need no cleaning: read at once, and otherwise
+    // (blanks, a plus sign, groups, a range or spelling of its own) by the rules below.
+    {
+        T value{};
+        auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty() && std::isfinite(value))
+            return value;
+    }
     int special;
     std::string clean = CleanNumber(text, special);
     if (special == 1) return std::numeric_limits<T>::quiet_NaN();
@@ -532,6 +557,11 @@ std::optional<T> ParseFloating(std::string_view text) {
 
 template <class T>
 std::optional<T> ParseInteger(std::string_view text) {
+    {
+        T value{};
+        auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty()) return value;
+    }
     text = Trim(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ride.currentParts.size() <= RecordingReader::kMaxParts, "too many parts kept");
     FUZZ_CHECK(ride.partsLevels.size() <= RecordingReader::kMaxParts, "too many part levels kept");
     FUZZ_CHECK(ride.spawnPoint == 0 || ride.spawnPoint == 1, "a start position other than 0 or 1");
-    if (asked) FUZZ_CHECK(ride.championshipId == 1 && ride.mapId == 4, "a ride of another championship or map");
+    if (asked)
+        FUZZ_CHECK(ride.championshipId == 1 && ride.mapId == 4, "a ride of another championship or map");
     for (PlayerInputDataTime& entry : ride.inputData) {
         FUZZ_CHECK(entry.d.size() == 7, "an input change without seven texts");
         FUZZ_CHECK(std::isfinite(entry.GetTime()), "a time that is not finite");

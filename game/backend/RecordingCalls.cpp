@@ -14,7 +14,8 @@ void FbFunctions::SendBotRecordingData(BotRecordingData& data) {
     std::string payload = Payloads::RequestRecord(data);
     // Every reader refuses a larger recording; sending it would only fill the pool.
     if (payload.size() > RecordingReader::kMaxTextBytes) {
-        engine::Debug::LogWarning("[FbFunctions] AddBotRecordingDataV2 not sent: the recording is larger than 8 MB");
+        engine::Debug::LogWarning(
+            "[FbFunctions] AddBotRecordingDataV2 not sent: the recording is larger than 8 MB");
         return;
     }
     CallSteps<std::string> steps;

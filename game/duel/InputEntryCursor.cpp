@@ -12,10 +12,9 @@ InputEntryCursor::InputEntryCursor(const std::vector<PlayerInputDataTime>& entri
 std::optional<std::size_t> InputEntryCursor::EntryAt(float t) {
     if (times_.empty()) return std::nullopt;
     if (!ordered_) return Scan(t);
-    // A time earlier than the last one asked starts over from the first entry.
-    if (t < lastTime_) cursor_ = 0;
-    lastTime_ = t;
+    // Forwards while the next entry's time has come, back while the current one's has not.
     while (cursor_ + 1 < times_.size() && !(times_[cursor_ + 1] > t)) ++cursor_;
+    while (cursor_ > 0 && times_[cursor_] > t) --cursor_;
     return cursor_;
 }
 

@@ -11,7 +11,7 @@
 // Formally, going through the entries from the second on, the first whose time is
 // greater than t decides: the entry before it is in effect; when none is greater, the
 // last one. On a list in time order (every recording the recorder writes) a cursor finds
-// it in constant time per step while the time only grows; other lists are scanned.
+// it in constant time per step while the time moves by a step; other lists are scanned.
 class InputEntryCursor {
 public:
     InputEntryCursor() = default;
@@ -28,5 +28,4 @@ private:
     std::vector<float> times_;
     bool ordered_ = true;
     std::size_t cursor_ = 0;
-    float lastTime_ = 0.0f;
 };

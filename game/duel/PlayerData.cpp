@@ -15,12 +15,21 @@
 #include "game/duel/PlayerInputSample.h"
 #include "game/duel/SavePlayerRide.h"
 #include "game/duel/match/NetworkClient.h"
+#include "game/duel/match/NetworkClientActions.h"
 #include "game/duel/match/NetworkIdentity.h"
+#include "game/menus/tutorial/MainTutorialController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/rider/BikerTextureSetter.h"
 
 namespace {
 double Now() { return engine::Time::realtimeSinceStartup(); }
+constexpr float kPoseInterval = NetworkClient::UPDATE_PLAYER_POS_INTERVAL;
+
+// A tutorial step holds the game: the bikes' records stand still, their counters included.
+bool TutorialHoldsGame() {
+    const MainTutorialController* tutorial = MainTutorialController::instance.Get();
+    return tutorial && tutorial->GamePaused();
+}
 }  // namespace
 
 float PlayerData::PoseStepInterval(float fixedDeltaTime) {
@@ -35,14 +44,24 @@ float PlayerData::PoseStepInterval(float fixedDeltaTime) {
     return static_cast<float>(steps) * fixedDeltaTime;
 }
 
-void PlayerData::Initialize(std::string id, std::string name, int spawnPoint, bool bot) {
+void PlayerData::Initialize(const Player& player, bool bot) {
     isBot = bot;
+    subscriptions_.Clear();
+    subscriptions_ += NetworkClientActions::OnUpdatePlayer().Subscribe(
+        [this](const RecordingData& update) { OnUpdatePlayer(update); });
+    subscriptions_ += NetworkClientActions::OnUpdatePlayerPos().Subscribe(
+        [this](const PlayerPosAndRot& pose) { OnUpdatePlayerPos(pose); });
+    subscriptions_ += NetworkClientActions::OnGameStateChanged().Subscribe(
+        [this](GameState state) { OnGameStateChanged(state); });
+    subscriptions_ +=
+        NetworkClientActions::OnUpdateGameTimer().Subscribe([this](float time) { GameTimerTick(time); });
     isControling = networkIdentity && networkIdentity->isControlling;
     if (bikerTextureSetter) bikerTextureSetter->SetTexture(isControling);
-    infoId = std::move(id);
-    infoName = std::move(name);
-    infoSpawnPoint = spawnPoint;
-    if (playerName) playerName->SetText(isControling ? "You" : infoName);
+    info = player;
+    if (playerName) playerName->SetText(isControling ? "You" : info.name);
+    if (isControling)
+        subscriptions_ +=
+            MatchFinishedPopup::OnSendBotData.Subscribe([this](bool won) { SendBotDataFlag(won); });
     if (!isControling) {
         if (const BotRecordingData* recording = Recording()) {
             for (const PlayerInputDataTime& entry : recording->inputData) {
@@ -57,6 +76,25 @@ void PlayerData::Initialize(std::string id, std::string name, int spawnPoint, bo
 const BotRecordingData* PlayerData::Recording() const {
     OnlineGameController* controller = OnlineGameController::Instance.Get();
     return controller && controller->botData ? &*controller->botData : nullptr;
+}
+
+void PlayerData::OnDestroy() { subscriptions_.Clear(); }
+
+void PlayerData::OnGameStateChanged(GameState state) {
+    if (state == GameState::GameStarted) GameStarted();
+}
+
+void PlayerData::OnUpdatePlayer(const RecordingData& update) {
+    if (update.id != info.id) return;
+    data = update;
+    if (isControling || !playerInput) return;
+    // The restart flag puts the bike back onto the track in the physics step.
+    playerInput->UpdateInput(update.inputData);
+}
+
+void PlayerData::OnUpdatePlayerPos(const PlayerPosAndRot& pose) {
+    if (pose.GetId() != info.id || isControling) return;
+    SetDestinationPosAndRot(pose);
 }
 
 void PlayerData::GameStarted() {
@@ -95,7 +133,11 @@ void PlayerData::Start() {
 }
 
 void PlayerData::FixedUpdate() {
-    if (isControling) return;  // the own bike's step runs with the match client's answer
+    if (TutorialHoldsGame()) return;
+    if (isControling) {
+        RecordingStep(NetworkClientActions::UpdatePlayerData);
+        return;
+    }
     if (isBot) ReplayStep();
     PullTowardsTarget();
 }
@@ -115,7 +157,7 @@ void PlayerData::RecordingStep(const std::function<bool(const RecordingData&)>& 
         updatePlayerPosCounter = 0.0f;
     }
     if (canSendBotData) {
-        if (recorder) recorder->SendPlayerDataIfCan(data, playerWonMatch, infoSpawnPoint);
+        if (recorder) recorder->SendPlayerDataIfCan(data, playerWonMatch);
         canSendBotData = false;
     }
     updatePlayerPosCounter += engine::Time::fixedDeltaTime();
@@ -136,7 +178,8 @@ void PlayerData::ReplayStep() {
     if (data.isFinished) {
         if (!botTimeSaved) {
             OnlineGameController* controller = OnlineGameController::Instance.Get();
-            MatchFinishedPopup::UpdateBotTime(engine::NumberFormat::ToString(controller ? controller->gameTime : 0.0f));
+            MatchFinishedPopup::UpdateBotTime(
+                engine::NumberFormat::ToString(controller ? controller->gameTime : 0.0f));
             botTimeSaved = true;
         }
         if (playerInput) playerInput->UpdateInput(PlayerInputData(true));

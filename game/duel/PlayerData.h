@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/core/data/RideRecords.h"
 #include "game/duel/InputEntryCursor.h"
+#include "game/duel/match/GameState.h"
+#include "game/duel/match/MatchRecords.h"
 
 namespace engine {
 class Rigidbody;
@@ -30,8 +33,6 @@ class SavePlayerRide;
 // when the application regains focus.
 class PlayerData : public engine::Behaviour {
 public:
-    // A pose is written, and replayed, once this many seconds have passed since the last.
-    static constexpr float kPoseInterval = 0.033f;
     // The share of the way to the pose target the opponent's body moves in one step.
     static constexpr float kPullFactor = 0.033f;
 
@@ -40,9 +41,7 @@ public:
     // This is the player's own bike.
     bool isControling = false;
     // The player carried: id, name and start position.
-    std::string infoId;
-    std::string infoName;
-    int infoSpawnPoint = 0;
+    Player info;
     // This bike's current ride state.
     RecordingData data;
     engine::Handle<PlayerInput> playerInput;
@@ -79,19 +78,26 @@ public:
 
     // Called for every spawned bike before its components start: the player carried,
     // whether it replays the recording, its look and its name label; an opponent's
-    // recording has its input changes read here, so the race reads no text.
-    void Initialize(std::string id, std::string name, int spawnPoint, bool bot);
+    // recording has its input changes read here, so the race reads no text. The match
+    // events are joined here rather than at start: the clock's zero tick comes right
+    // after the spawns, before any bike has started, and starts the opponent's race time.
+    void Initialize(const Player& player, bool bot);
 
     // In a single ride the bike is neither recorded nor replayed: the record switches
     // itself off and hides the name label.
     void Start() override;
     void FixedUpdate() override;
     void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
 
     // Match events.
+    void OnGameStateChanged(GameState state);
     void GameStarted();
     // A tick of the race clock; the one of exactly 0 (the track has loaded) starts the count.
     void GameTimerTick(float time);
+    // A live peer's state and pose: nothing raises them in a duel against a recording.
+    void OnUpdatePlayer(const RecordingData& update);
+    void OnUpdatePlayerPos(const PlayerPosAndRot& pose);
 
     // The summary's result: the player won or lost; the upload follows in the next step.
     void SendBotDataFlag(bool playerWon);
@@ -108,7 +114,7 @@ public:
     void RecalculateBotData();
 
     // The pose interval the physics step gives: the first whole number of steps that
-    // reaches kPoseInterval, times the step (0.04 s at 0.02 s steps).
+    // reaches the match's pose interval, times the step (0.04 s at 0.02 s steps).
     static float PoseStepInterval(float fixedDeltaTime);
 
 private:
@@ -118,4 +124,5 @@ private:
     // The first step of a race writes its entry whatever the match client answers.
     bool firstEntryWritten_ = false;
     InputEntryCursor entries_;
+    engine::SubscriptionBag subscriptions_;
 };

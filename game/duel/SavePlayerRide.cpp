@@ -6,8 +6,14 @@
 #include "game/core/data/Prefs.h"
 #include "game/core/data/RecordingReader.h"
 #include "game/duel/OnlineGameController.h"
+#include "game/duel/PlayerData.h"
+#include "game/duel/match/NetworkClientActions.h"
+#include "game/ride/bike/PlayerController.h"
 
 void SavePlayerRide::Awake() {
+    subscriptions_ += NetworkClientActions::OnGameStateChanged().Subscribe([this](GameState state) {
+        if (state == GameState::GameStarted) GameStarted();
+    });
     const auto& entry = QEL::Firebase::FbManager::enterChampionshipResult;
     if (!entry || !entry->record) return;
     const std::int32_t rankPoints = QEL::Firebase::Prefs::data ? QEL::Firebase::Prefs::data->rankPoints : 0;
@@ -17,6 +23,8 @@ void SavePlayerRide::Awake() {
 void SavePlayerRide::FixedUpdate() {
     if (canUpdateTimer) counter += engine::Time::fixedDeltaTime();
 }
+
+void SavePlayerRide::OnDestroy() { subscriptions_.Clear(); }
 
 void SavePlayerRide::GameStarted() { canUpdateTimer = true; }
 
@@ -44,18 +52,21 @@ void SavePlayerRide::AddPlayerPosAndRot(PlayerPosAndRot pose) {
     botRecordingData->AddPlayerPos(std::move(pose));
 }
 
-void SavePlayerRide::SendPlayerDataIfCan(const RecordingData& update, bool playerWon, int spawnPoint) {
+void SavePlayerRide::SendPlayerDataIfCan(const RecordingData& update, bool playerWon) {
     if (finished || !update.isFinished) return;
     finished = true;
     if (!botRecordingData) return;
     // Cut short, the ride would post a time it never rode.
     if (overflowed_) return;
     botRecordingData->botId = 0;
-    if (OnlineGameController* controller = OnlineGameController::Instance.Get(); controller && controller->botData) {
+    if (OnlineGameController* controller = OnlineGameController::Instance.Get();
+        controller && controller->botData) {
         if (controller->botData->botId < 0) return;
         botRecordingData->botId = controller->botData->botId;
     }
     botRecordingData->playerWon = playerWon;
-    botRecordingData->spawnPoint = spawnPoint;
+    PlayerController* hub = playerController.Get();
+    PlayerData* record = hub ? hub->playerData.Get() : nullptr;
+    botRecordingData->spawnPoint = record ? record->info.spawnPoint : 0;
     QEL::Firebase::Core::FbFunctions::SendBotRecordingData(*botRecordingData);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/core/data/RideRecords.h"
 
@@ -23,10 +24,11 @@ public:
     // The upload was asked for: nothing more is recorded and nothing sent again.
     bool finished = false;
 
-    // Creates the recording when the current entry result asks for one, with the rank
-    // points the profile has now.
+    // Joins the match's state changes and creates the recording when the current entry
+    // result asks for one, with the rank points the profile has now.
     void Awake() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
     // The race started.
     void GameStarted();
@@ -38,12 +40,13 @@ public:
     void AddPlayerPosAndRot(PlayerPosAndRot pose);
     // The upload, once the own ride is finished: at most once per duel, and only when
     // the duel is recorded, the raced recording allows it (botId not negative) and the
-    // ride still fits what readers take. `spawnPoint` is the own bike's start position.
-    void SendPlayerDataIfCan(const RecordingData& update, bool playerWon, int spawnPoint);
+    // ride still fits what readers take. The start position is the own bike's.
+    void SendPlayerDataIfCan(const RecordingData& update, bool playerWon);
 
     // The ride outgrew the readers' limits: it will not be uploaded, and nothing more is kept.
     bool overflowed() const { return overflowed_; }
 
 private:
     bool overflowed_ = false;
+    engine::SubscriptionBag subscriptions_;
 };

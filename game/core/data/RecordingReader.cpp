@@ -15,10 +15,11 @@ template <class Entry>
 std::string CheckValueTexts(const std::vector<Entry>& entries, std::string_view what) {
     for (const Entry& entry : entries) {
         if (entry.d.size() != kValueTexts)
-            return std::string(what) + " has " + engine::NumberFormat::ToString(static_cast<int>(entry.d.size())) +
-                   " texts instead of 7";
+            return std::string(what) + " has " +
+                   engine::NumberFormat::ToString(static_cast<int>(entry.d.size())) + " texts instead of 7";
         for (const std::string& text : entry.d)
-            if (text.size() > kMaxValueTextLength) return std::string(what) + " text is longer than 32 characters";
+            if (text.size() > kMaxValueTextLength)
+                return std::string(what) + " text is longer than 32 characters";
     }
     return {};
 }
@@ -29,7 +30,8 @@ std::string Check(BotRecordingData& ride, const std::optional<Request>& request)
     if (ride.currentParts.size() > kMaxParts) return "more than 64 parts";
     if (ride.partsLevels.size() > kMaxParts) return "more than 64 part levels";
     if (ride.spawnPoint != 0 && ride.spawnPoint != 1) return "a start position other than 0 or 1";
-    if (request && ride.championshipId != request->championshipId) return "a recording of another championship";
+    if (request && ride.championshipId != request->championshipId)
+        return "a recording of another championship";
     if (request && ride.mapId != request->mapId) return "a recording of another map";
     if (std::string why = CheckValueTexts(ride.inputData, "an input change"); !why.empty()) return why;
     if (std::string why = CheckValueTexts(ride.playerPosData, "a pose"); !why.empty()) return why;

@@ -60,8 +60,13 @@ PlayerInputData::PlayerInputData(const std::vector<std::string>& texts)
 
 std::vector<std::string> PlayerInputData::ToStringList() const {
     using engine::NumberFormat;
-    return {Text(v), Text(h), NumberFormat::ToString(rb), NumberFormat::ToString(r), NumberFormat::ToString(fr),
-            NumberFormat::ToString(rv)};
+    std::vector<std::string> texts;
+    // Room for the time a timed entry appends.
+    texts.reserve(7);
+    texts.push_back(Text(v));
+    texts.push_back(Text(h));
+    for (std::int32_t flag : {rb, r, fr, rv}) texts.push_back(NumberFormat::ToString(flag));
+    return texts;
 }
 
 bool PlayerInputData::CanUpdateData(const PlayerInputData& other) const {
@@ -102,7 +107,8 @@ PlayerPosAndRot PlayerPosAndRot::FromTransform(const engine::Transform& transfor
 
 std::string PlayerPosAndRot::Parse() const {
     if (IsParsed()) return {};
-    if (d.size() != 7) return "a pose has " + engine::NumberFormat::ToString(static_cast<int>(d.size())) + " texts";
+    if (d.size() != 7)
+        return "a pose has " + engine::NumberFormat::ToString(static_cast<int>(d.size())) + " texts";
     std::array<double, 7> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::optional<double> value = engine::NumberParse::Double(d[i]);
@@ -111,11 +117,12 @@ std::string PlayerPosAndRot::Parse() const {
     }
     for (std::size_t i = 0; i < 3; ++i)
         if (std::abs(values[i]) > kMaxCoordinate) return "a pose lies beyond 100 km";
-    const double length =
-        std::sqrt(values[3] * values[3] + values[4] * values[4] + values[5] * values[5] + values[6] * values[6]);
+    const double length = std::sqrt(values[3] * values[3] + values[4] * values[4] + values[5] * values[5] +
+                                    values[6] * values[6]);
     if (!(length >= kMinRotationLength && length <= kMaxRotationLength))
         return "a pose rotation is not of unit length";
-    pos = engine::Vector3(static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]));
+    pos = engine::Vector3(static_cast<float>(values[0]), static_cast<float>(values[1]),
+                          static_cast<float>(values[2]));
     rot = engine::Quaternion(static_cast<float>(values[3] / length), static_cast<float>(values[4] / length),
                              static_cast<float>(values[5] / length), static_cast<float>(values[6] / length));
     posParsed = rotParsed = true;

@@ -149,8 +149,9 @@ struct BotRecordingData {
     void AddPlayerData(const RecordingData& update, float time);
     void AddPlayerPos(PlayerPosAndRot pose);
 };
-ENGINE_JSON_FIELDS(BotRecordingData, inputData, playerPosData, currentParts, partsLevels, rankPoints, championshipId,
-                   mapId, spawnPoint, botsVersion, overrideSlowerRide, botId, playerWon, facebookData)
+ENGINE_JSON_FIELDS(BotRecordingData, inputData, playerPosData, currentParts, partsLevels, rankPoints,
+                   championshipId, mapId, spawnPoint, botsVersion, overrideSlowerRide, botId, playerWon,
+                   facebookData)
 
 // A recording made for the tutorial; nothing sends or reads one.
 struct TutorialBotRecordingData {

@@ -25,4 +25,8 @@ public:
     void Init(const std::string& playerId);
     bool IsControlling() const { return isControlling; }
     const std::string& GetId() const { return id; }
+
+    // The finish line (a trigger tagged "FinishGameCollider") marks this bike's ride
+    // finished, own bike or opponent.
+    void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -154,6 +154,18 @@ TEST(NumberFormat, RoundHalfEvenOnTheBinaryValue) {
     EXPECT_EQ(NumberFormat::ToString(RoundHalfEven(0.125f, 2), "0.##"), "0.12");
 }
 
+// The last custom format read is kept: switching between formats still gives each its own.
+TEST(NumberFormat, AlternatingCustomFormatsEachKeepTheirOwnSections) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(NumberFormat::ToString(1.234, "0.##"), "1.23");
+        EXPECT_EQ(NumberFormat::ToString(-1.5, "0.00;(0.00);zero"), "(1.50)");
+        EXPECT_EQ(NumberFormat::ToString(0.0, "0.00;(0.00);zero"), "zero");
+        EXPECT_EQ(NumberFormat::ToString(-0.5f, "0.##"), "-0.5");
+        EXPECT_EQ(NumberFormat::ToString(std::int64_t{1234567}, "#,##0"), "1,234,567");
+        EXPECT_EQ(NumberFormat::ToString(-0.001, "0.##"), "0");
+    }
+}
+
 TEST(NumberParse, StrictLenientAndIntegers) {
     struct FloatCase {
         const char* text;
@@ -164,7 +176,7 @@ TEST(NumberParse, StrictLenientAndIntegers) {
         {".5", 0.5f},        {"5.", 5.f},         {"-0", -0.f},    {"1e-50", 0.f},       {"12.6", 12.6f},
         {"abc", {}},         {"", {}},            {"  ", {}},      {"1.2.3", {}},        {"1e", {}},
         {"0x10", {}},        {"1e39", {}},        {",5", {}},      {"1 2", {}},          {"--1", {}},
-        {"١٢", {}},
+        {"١٢", {}},          {"inf", {}},         {"nan(1)", {}},  {"-1,5", -15.f},
     };
     for (const auto& c : floats) {
         SCOPED_TRACE(c.text);

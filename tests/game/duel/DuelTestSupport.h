@@ -5,6 +5,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/backend/FbManager.h"
 #include "game/core/data/Prefs.h"
@@ -61,8 +62,16 @@ protected:
         record->savePlayerRide = recorder;
         record->rb = hub.playerRigidbody;
         hub.playerData = record;
-        record->Initialize(identity->id, own ? "Me" : "Rival", own ? 0 : 1, !own);
+        identity->playerData = record;
+        record->Initialize(Player(identity->id, own ? "Me" : "Rival", own ? 0 : 1), !own);
         return *record;
+    }
+
+    engine::PhysicsWorld& world() { return engine::PhysicsWorld::Get(); }
+    // Runs frames until `steps` more physics steps have run.
+    void StepPhysics(int steps) {
+        std::int64_t target = world().stepCount() + steps;
+        engine().RunUntil([&] { return world().stepCount() >= target; }, steps * 4 + 8);
     }
 
     OnlineGameController* controller = nullptr;

@@ -1,5 +1,3 @@
-#include "game/duel/InputEntryCursor.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "game/duel/InputEntryCursor.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -39,20 +38,23 @@ TEST_P(EntryInEffectTable, PicksTheEntryBeforeTheFirstLaterOne) {
 
 const std::vector<float> kThree = {0.0f, 1.5f, 3.0f};
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, EntryInEffectTable,
-    testing::Values(EntryCase{"start", kThree, 0.0f, 0}, EntryCase{"just before the second", kThree, 1.49f, 0},
-                    EntryCase{"at the second", kThree, 1.5f, 1}, EntryCase{"before the last", kThree, 2.9f, 1},
-                    EntryCase{"at the last", kThree, 3.0f, 2}, EntryCase{"long after", kThree, 99.0f, 2},
-                    EntryCase{"one entry at the start", {2.0f}, 0.0f, 0},
-                    EntryCase{"one entry later on", {2.0f}, 50.0f, 0}, EntryCase{"none", {}, 1.0f, std::nullopt},
-                    EntryCase{"first entry late", {1.0f, 2.0f}, 0.5f, 0},
-                    EntryCase{"equal times", {0.0f, 1.0f, 1.0f, 2.0f}, 1.0f, 2},
-                    EntryCase{"unordered before the dip", {0.0f, 3.0f, 1.5f}, 2.0f, 0},
-                    EntryCase{"unordered after all", {0.0f, 3.0f, 1.5f}, 3.0f, 2},
-                    EntryCase{"unordered early", {2.0f, 0.5f, 1.0f}, 0.7f, 1},
-                    EntryCase{"unordered between", {2.0f, 0.5f, 1.0f}, 1.2f, 2}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Entries, EntryInEffectTable,
+                         testing::Values(EntryCase{"start", kThree, 0.0f, 0},
+                                         EntryCase{"just before the second", kThree, 1.49f, 0},
+                                         EntryCase{"at the second", kThree, 1.5f, 1},
+                                         EntryCase{"before the last", kThree, 2.9f, 1},
+                                         EntryCase{"at the last", kThree, 3.0f, 2},
+                                         EntryCase{"long after", kThree, 99.0f, 2},
+                                         EntryCase{"one entry at the start", {2.0f}, 0.0f, 0},
+                                         EntryCase{"one entry later on", {2.0f}, 50.0f, 0},
+                                         EntryCase{"none", {}, 1.0f, std::nullopt},
+                                         EntryCase{"first entry late", {1.0f, 2.0f}, 0.5f, 0},
+                                         EntryCase{"equal times", {0.0f, 1.0f, 1.0f, 2.0f}, 1.0f, 2},
+                                         EntryCase{"unordered before the dip", {0.0f, 3.0f, 1.5f}, 2.0f, 0},
+                                         EntryCase{"unordered after all", {0.0f, 3.0f, 1.5f}, 3.0f, 2},
+                                         EntryCase{"unordered early", {2.0f, 0.5f, 1.0f}, 0.7f, 1},
+                                         EntryCase{"unordered between", {2.0f, 0.5f, 1.0f}, 1.2f, 2}),
+                         testing_support::CaseName());
 
 TEST(InputEntryCursor, KnowsWhetherAListIsInTimeOrder) {
     EXPECT_TRUE(InputEntryCursor(Entries(kThree)).ordered());

@@ -8,21 +8,12 @@
 #include "engine/json/Json.h"
 #include "game/core/data/RecordingReader.h"
 #include "game/core/remote/FbRemoteConfig.h"
+#include "game/duel/MatchFinishedPopup.h"
+#include "game/duel/match/NetworkClientActions.h"
 #include "tests/game/duel/DuelTestSupport.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
-
-// The match client's answer as the recorder sees it: a change from the state last
-// reported, which it then keeps (and keeps across duels).
-struct Hub {
-    RecordingData sent;
-    bool Report(const RecordingData& d) {
-        const bool changed = d.inputData.CanUpdateData(sent.inputData) || d.isFinished != sent.isFinished;
-        if (changed) sent = d;
-        return changed;
-    }
-};
 
 struct RecorderCase {
     const char* name;
@@ -58,28 +49,23 @@ TEST_P(RecorderTable, RecordsTheRideAndUploadsItOnceWhenItShould) {
     PlayerData& own = DuelBike(true);
     SavePlayerRide& recorder = *own.savePlayerRide;
     PlayerInput& input = *own.playerInput;
-    Hub hub;
-    if (c.carryOver) {
-        input.Vertical = 1.0f;
-        hub.sent.inputData.v = 1.0f;
-    }
-    auto report = [&](const RecordingData& d) { return hub.Report(d); };
+    // The match client keeps the last state it reported from one duel to the next.
+    if (c.carryOver) NetworkClientActions::dataSent.inputData.v = 1.0f;
     auto step = [&](int n) {
         for (int i = 0; i < n; ++i) {
             if (c.tilt) input.Horizontal = 0.3f + 0.001f * static_cast<float>(i % 50);
-            own.RecordingStep(report);
+            own.FixedUpdate();
             recorder.FixedUpdate();
         }
     };
 
     input.Vertical = c.carryOver ? 1.0f : 0.0f;
-    own.GameStarted();
-    recorder.GameStarted();
+    NetworkClientActions::OnGameStateChanged().Raise(GameState::GameStarted);
     step(100);
     own.data.isFinished = true;
     step(5);
     for (int i = 0; i < c.resultCalls; ++i) {
-        own.SendBotDataFlag(c.won);
+        MatchFinishedPopup::OnSendBotData.Raise(c.won);
         step(1);
     }
     step(3);
@@ -117,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Recorder, RecorderTable,
     testing::Values(RecorderCase{.name = "no input change"}, RecorderCase{.name = "tilt", .tilt = true},
                     RecorderCase{.name = "not recorded", .record = false, .uploads = false},
-                    RecorderCase{.name = "opponent not to be uploaded against", .opponentBotId = -1, .uploads = false},
+                    RecorderCase{
+                        .name = "opponent not to be uploaded against", .opponentBotId = -1, .uploads = false},
                     RecorderCase{.name = "no opponent recording", .opponentBotId = std::nullopt, .botId = 0},
                     RecorderCase{.name = "won", .won = true}, RecorderCase{.name = "lost", .won = false},
                     RecorderCase{.name = "result twice", .resultCalls = 2},
@@ -127,13 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecorderTest, NothingIsRecordedBeforeTheRaceStartsNorUploadedBeforeTheFinish) {
     Entry(true);
     PlayerData& own = DuelBike(true);
-    Hub hub;
-    auto report = [&](const RecordingData& d) { return hub.Report(d); };
-    own.RecordingStep(report);
+    own.FixedUpdate();
     EXPECT_TRUE(own.savePlayerRide->botRecordingData->inputData.empty());
     own.GameStarted();
     own.SendBotDataFlag(true);
-    own.RecordingStep(report);
+    own.FixedUpdate();
     EXPECT_FALSE(own.savePlayerRide->finished);
     EXPECT_EQ(Calls("AddBotRecordingDataV2").size(), 0u);
     EXPECT_EQ(own.savePlayerRide->botRecordingData->inputData.size(), 1u);
@@ -149,7 +134,7 @@ TEST_F(RecorderTest, ARideOutgrowingTheReadersLimitsIsNotUploaded) {
     EXPECT_TRUE(recorder.overflowed());
     EXPECT_EQ(recorder.botRecordingData->inputData.size(), RecordingReader::kMaxEntries);
     update.isFinished = true;
-    recorder.SendPlayerDataIfCan(update, true, 0);
+    recorder.SendPlayerDataIfCan(update, true);
     EXPECT_TRUE(recorder.finished);
     EXPECT_EQ(Calls("AddBotRecordingDataV2").size(), 0u);
 }

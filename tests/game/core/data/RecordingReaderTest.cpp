@@ -1,5 +1,3 @@
-#include "game/core/data/RecordingReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/core/data/RecordingReader.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -88,18 +87,21 @@ std::vector<HostileCase> HostileCases() {
         {"a list at the top", [] { return std::string("[]"); }, "not a JSON object"},
         {"empty text", [] { return std::string(); }, "not a JSON object"},
         {"over 8 MB", [] { return std::string(RecordingReader::kMaxTextBytes + 1, ' ') + "{}"; }, "8 MB"},
-        {"input of six texts", [] { return With([](Recording& r) { r.inputs = R"([{"d":["0","0","0","0","0","0"]}])"; }); },
+        {"input of six texts",
+         [] { return With([](Recording& r) { r.inputs = R"([{"d":["0","0","0","0","0","0"]}])"; }); },
          "an input change has 6 texts"},
         {"input without texts", [] { return With([](Recording& r) { r.inputs = R"([{}])"; }); },
          "an input change has 0 texts"},
-        {"pose of numbers",
-         [] { return With([](Recording& r) { r.poses = R"([{"d":[0,0,0,0,0,0,1]}])"; }); }, "not a finite number"},
+        {"pose of numbers", [] { return With([](Recording& r) { r.poses = R"([{"d":[0,0,0,0,0,0,1]}])"; }); },
+         "not a finite number"},
         {"pose of eight texts",
          [] { return With([](Recording& r) { r.poses = R"([{"d":["0","0","0","0","0","0","1","0"]}])"; }); },
          "a pose has 8 texts"},
         {"input text of 33 characters",
          [=] {
-             return With([&](Recording& r) { r.inputs = R"([{"d":["0","0","0","0","0","0",")" + longText + R"("]}])"; });
+             return With([&](Recording& r) {
+                 r.inputs = R"([{"d":["0","0","0","0","0","0",")" + longText + R"("]}])";
+             });
          },
          "longer than 32"},
         {"pose text of 33 characters", [=] { return With([&](Recording& r) { r.poses = Pose(longText); }); },
@@ -107,18 +109,21 @@ std::vector<HostileCase> HostileCases() {
         {"50001 inputs",
          [] {
              return With([](Recording& r) {
-                 r.inputs = Repeated(R"({"d":["0","0","0","0","0","0","0"]})", RecordingReader::kMaxEntries + 1);
+                 r.inputs =
+                     Repeated(R"({"d":["0","0","0","0","0","0","0"]})", RecordingReader::kMaxEntries + 1);
              });
          },
          "more than 50000 input changes"},
         {"50001 poses",
          [] {
              return With([](Recording& r) {
-                 r.poses = Repeated(R"({"d":["0","0","0","0","0","0","1"]})", RecordingReader::kMaxEntries + 1);
+                 r.poses =
+                     Repeated(R"({"d":["0","0","0","0","0","0","1"]})", RecordingReader::kMaxEntries + 1);
              });
          },
          "more than 50000 poses"},
-        {"65 parts", [] { return With([](Recording& r) { r.parts = Repeated("1", 65); }); }, "more than 64 parts"},
+        {"65 parts", [] { return With([](Recording& r) { r.parts = Repeated("1", 65); }); },
+         "more than 64 parts"},
         {"65 part levels", [] { return With([](Recording& r) { r.levels = Repeated("1", 65); }); },
          "more than 64 part levels"},
         {"pose NaN", [] { return With([](Recording& r) { r.poses = Pose("NaN"); }); }, "not a finite number"},
@@ -126,8 +131,10 @@ std::vector<HostileCase> HostileCases() {
          "not a finite number"},
         {"pose overflowing", [] { return With([](Recording& r) { r.poses = Pose("1e400"); }); },
          "not a finite number"},
-        {"pose word", [] { return With([](Recording& r) { r.poses = Pose("left"); }); }, "not a finite number"},
-        {"pose empty text", [] { return With([](Recording& r) { r.poses = Pose(""); }); }, "not a finite number"},
+        {"pose word", [] { return With([](Recording& r) { r.poses = Pose("left"); }); },
+         "not a finite number"},
+        {"pose empty text", [] { return With([](Recording& r) { r.poses = Pose(""); }); },
+         "not a finite number"},
         {"pose beyond 100 km", [] { return With([](Recording& r) { r.poses = Pose("100000.01"); }); },
          "beyond 100 km"},
         {"rotation of zero length",
@@ -146,7 +153,8 @@ std::vector<HostileCase> HostileCases() {
          },
          "not a finite number"},
         {"start position 2", [] { return With([](Recording& r) { r.spawnPoint = "2"; }); }, "start position"},
-        {"start position -1", [] { return With([](Recording& r) { r.spawnPoint = "-1"; }); }, "start position"},
+        {"start position -1", [] { return With([](Recording& r) { r.spawnPoint = "-1"; }); },
+         "start position"},
         {"another championship", [] { return With([](Recording& r) { r.championshipId = "2"; }); },
          "another championship"},
         {"another map", [] { return With([](Recording& r) { r.mapId = "5"; }); }, "another map"},
@@ -192,7 +200,10 @@ std::vector<LenientCase> LenientCases() {
              EXPECT_EQ(ride.currentParts, (std::vector<std::int32_t>{1, 2, 3}));
          }},
         {"input texts that do not read",
-         [] { return With([](Recording& r) { r.inputs = R"([{"d":["fast","NaN","x","","1.5","-","later"]}])"; }); },
+         [] {
+             return With(
+                 [](Recording& r) { r.inputs = R"([{"d":["fast","NaN","x","","1.5","-","later"]}])"; });
+         },
          [](BotRecordingData& ride) {
              EXPECT_EQ(ride.inputData[0].GetInput().ToStringList(),
                        (std::vector<std::string>{"0", "0", "0", "0", "0", "0"}));
@@ -205,7 +216,9 @@ std::vector<LenientCase> LenientCases() {
                        (std::vector<std::string>{"0", "0", "0", "0", "0", "0"}));
          }},
         {"throttle and steering beyond the range",
-         [] { return With([](Recording& r) { r.inputs = R"([{"d":["4","-9","1","0","0","0","Infinity"]}])"; }); },
+         [] {
+             return With([](Recording& r) { r.inputs = R"([{"d":["4","-9","1","0","0","0","Infinity"]}])"; });
+         },
          [](BotRecordingData& ride) {
              EXPECT_EQ(ride.inputData[0].GetInput().v, 1.0f);
              EXPECT_EQ(ride.inputData[0].GetInput().h, -1.0f);
@@ -213,21 +226,13 @@ std::vector<LenientCase> LenientCases() {
              EXPECT_EQ(ride.inputData[0].GetTime(), 0.0f);
          }},
         {"empty lists",
-         [] {
-             return With([](Recording& r) {
-                 r.inputs = r.poses = r.parts = r.levels = "[]";
-             });
-         },
+         [] { return With([](Recording& r) { r.inputs = r.poses = r.parts = r.levels = "[]"; }); },
          [](BotRecordingData& ride) {
              EXPECT_TRUE(ride.inputData.empty());
              EXPECT_TRUE(ride.playerPosData.empty());
          }},
         {"unknown keys and wrong kinds",
-         [] {
-             return With([](Recording& r) {
-                 r.extra = R"(,"cheat":{"x":[1,2]},"rankPoints":"many")";
-             });
-         },
+         [] { return With([](Recording& r) { r.extra = R"(,"cheat":{"x":[1,2]},"rankPoints":"many")"; }); },
          [](BotRecordingData& ride) { EXPECT_EQ(ride.rankPoints, 120); }},
         {"rotation a little long is normalised",
          [] { return With([](Recording& r) { r.poses = R"([{"d":["-0","1","2","0","0","0","1.09"]}])"; }); },
@@ -237,7 +242,10 @@ std::vector<LenientCase> LenientCases() {
              EXPECT_EQ(ride.playerPosData[0].GetPos().z, 2.0f);
          }},
         {"coordinates at 100 km",
-         [] { return With([](Recording& r) { r.poses = R"([{"d":["100000","-100000","0","0","1","0","0"]}])"; }); },
+         [] {
+             return With(
+                 [](Recording& r) { r.poses = R"([{"d":["100000","-100000","0","0","1","0","0"]}])"; });
+         },
          [](BotRecordingData& ride) { EXPECT_EQ(ride.playerPosData[0].GetPos().x, 100000.0f); }},
         {"50000 entries of each",
          [] {

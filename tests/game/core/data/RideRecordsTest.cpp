@@ -1,5 +1,3 @@
-#include "game/core/data/RideRecords.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "game/core/data/RideRecords.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -49,18 +48,18 @@ TEST_P(NumberTextTable, WritesTheSharedText) {
     EXPECT_EQ(Written(GetParam().slot, GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberTextTable,
-                         testing::Values(NumberTextCase{"zero", Slot::Throttle, 0.0f, "0"},
-                                         NumberTextCase{"throttle 0.9", Slot::Throttle, 0.9f, "0.9"},
-                                         NumberTextCase{"steering -0.35", Slot::Steering, -0.35f, "-0.35"},
-                                         NumberTextCase{"four decimals", Slot::Steering, 12.3456f, "12.35"},
-                                         NumberTextCase{"time tie to even", Slot::Time, 0.125f, "0.12"},
-                                         NumberTextCase{"whole time", Slot::Time, 61.0f, "61"},
-                                         NumberTextCase{"steering tie not pre-rounded", Slot::Steering, 0.125f,
-                                                        "0.13"},
-                                         NumberTextCase{"throttle tie to even", Slot::Throttle, 0.125f, "0.12"},
-                                         NumberTextCase{"tiny negative", Slot::Steering, -0.001f, "0"}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberTextTable,
+    testing::Values(NumberTextCase{"zero", Slot::Throttle, 0.0f, "0"},
+                    NumberTextCase{"throttle 0.9", Slot::Throttle, 0.9f, "0.9"},
+                    NumberTextCase{"steering -0.35", Slot::Steering, -0.35f, "-0.35"},
+                    NumberTextCase{"four decimals", Slot::Steering, 12.3456f, "12.35"},
+                    NumberTextCase{"time tie to even", Slot::Time, 0.125f, "0.12"},
+                    NumberTextCase{"whole time", Slot::Time, 61.0f, "61"},
+                    NumberTextCase{"steering tie not pre-rounded", Slot::Steering, 0.125f, "0.13"},
+                    NumberTextCase{"throttle tie to even", Slot::Throttle, 0.125f, "0.12"},
+                    NumberTextCase{"tiny negative", Slot::Steering, -0.001f, "0"}),
+    testing_support::CaseName());
 
 // ---- PlayerInputData
 
@@ -103,12 +102,14 @@ TEST_P(LenientInputTable, ReadsWhatParsesAndZeroForTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LenientInputTable,
-    testing::Values(LenientCase{"well formed", {"0.9", "-0.35", "1", "0", "1", "0"}, {"0.9", "-0.35", "1", "0", "1", "0"}},
-                    LenientCase{"not numbers", {"x", "", "yes", "1.5", "-", "0x1"}, {"0", "0", "0", "0", "0", "0"}},
-                    LenientCase{"not finite", {"NaN", "Infinity", "0", "0", "0", "0"}, {"0", "0", "0", "0", "0", "0"}},
-                    LenientCase{"beyond the range", {"7", "-3", "0", "0", "0", "0"}, {"1", "-1", "0", "0", "0", "0"}},
-                    LenientCase{"too few texts", {"0.5"}, {"0.5", "0", "0", "0", "0", "0"}},
-                    LenientCase{"no texts", {}, {"0", "0", "0", "0", "0", "0"}}),
+    testing::Values(
+        LenientCase{
+            "well formed", {"0.9", "-0.35", "1", "0", "1", "0"}, {"0.9", "-0.35", "1", "0", "1", "0"}},
+        LenientCase{"not numbers", {"x", "", "yes", "1.5", "-", "0x1"}, {"0", "0", "0", "0", "0", "0"}},
+        LenientCase{"not finite", {"NaN", "Infinity", "0", "0", "0", "0"}, {"0", "0", "0", "0", "0", "0"}},
+        LenientCase{"beyond the range", {"7", "-3", "0", "0", "0", "0"}, {"1", "-1", "0", "0", "0", "0"}},
+        LenientCase{"too few texts", {"0.5"}, {"0.5", "0", "0", "0", "0", "0"}},
+        LenientCase{"no texts", {}, {"0", "0", "0", "0", "0", "0"}}),
     testing_support::CaseName());
 
 TEST(PlayerInputData, AnyDifferenceIsAChangeAndSteeringIsComparedUnrounded) {
@@ -123,11 +124,21 @@ TEST(PlayerInputData, AnyDifferenceIsAChangeAndSteeringIsComparedUnrounded) {
     for (int field = 0; field < 5; ++field) {
         PlayerInputData c = a;
         switch (field) {
-            case 0: c.v = 0.5f; break;
-            case 1: c.rb = 1; break;
-            case 2: c.r = 1; break;
-            case 3: c.fr = 1; break;
-            default: c.rv = 1; break;
+            case 0:
+                c.v = 0.5f;
+                break;
+            case 1:
+                c.rb = 1;
+                break;
+            case 2:
+                c.r = 1;
+                break;
+            case 3:
+                c.fr = 1;
+                break;
+            default:
+                c.rv = 1;
+                break;
         }
         EXPECT_TRUE(a.CanUpdateData(c)) << field;
         EXPECT_TRUE(c.CanUpdateData(a)) << field;
@@ -233,7 +244,8 @@ TEST(BotRecordingData, ReadsBackWhatItWrote) {
     TutorialBotRecordingData tutorial;
     tutorial.abTestId = 2;
     tutorial.botRecordingData = ride;
-    EXPECT_EQ(engine::JsonUtility::ToJson(tutorial).rfind(R"({"abTestId":2,"rideNumber":0,"botRecordingData":{)", 0),
+    EXPECT_EQ(engine::JsonUtility::ToJson(tutorial).rfind(
+                  R"({"abTestId":2,"rideNumber":0,"botRecordingData":{)", 0),
               0u);
 }
 
