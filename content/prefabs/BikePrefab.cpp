@@ -1,5 +1,6 @@
 #include "content/prefabs/BikePrefab.h"
 
+#include "content/prefabs/BikeLook.h"
 #include "content/prefabs/PrefabChild.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/prefabs/RiderParts.h"
@@ -138,6 +139,7 @@ void BuildBike(GameObject& root) {
     jump->groundMask = RideGroundMask();
 
     AddRiderAndRideEffects(root, *hub);
+    AddBikeLook(root, *hub);
 }
 
 }  // namespace

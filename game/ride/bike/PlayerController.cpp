@@ -20,6 +20,7 @@
 #include "game/ride/bike/JumpRotationController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/TemplateCheck.h"
+#include "game/ride/materials/BikeTexturesSetter.h"
 
 engine::Handle<PlayerController> PlayerController::Instance;
 engine::Event<> PlayerController::StuntBackflip;
@@ -84,6 +85,8 @@ void PlayerController::Awake() {
     PlayerParameters::CalculatePlayerParameters();
     if (IsControlling()) {
         equippedPartIds = EquippedPartsByType();
+        // The opponent's bike is given its parts by the duel.
+        if (BikeTexturesSetter* look = bikeTexturesSetter.Get()) look->SetMaterials(equippedPartIds);
         boosterSubscription_ =
             FbClientActions::OnUseBooster.Subscribe(*this, [this](const Booster* b) { OnBooster(b); });
         Instance = this;
