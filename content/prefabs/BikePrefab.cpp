@@ -1,5 +1,6 @@
 #include "content/prefabs/BikePrefab.h"
 
+#include "content/prefabs/BikeLook.h"
 #include "content/prefabs/PrefabChild.h"
 #include "content/prefabs/BikeLooks.h"
 #include "content/prefabs/RideLayers.h"
@@ -147,6 +148,7 @@ void BuildBike(GameObject& root) {
     jump->groundMask = RideGroundMask();
 
     AddRiderAndRideEffects(root, *hub);
+    AddBikeLook(root, *hub);
     AddBikeLooks(root);
 }
 

@@ -25,6 +25,7 @@
 #include "game/ride/rider/biker_logic_mecanim.h"
 #include "game/ride/track/BikePathController.h"
 #include "game/ride/track/GameController.h"
+#include "game/ride/materials/BikeTexturesSetter.h"
 
 engine::Handle<PlayerController> PlayerController::Instance;
 engine::Event<> PlayerController::StuntBackflip;
@@ -89,6 +90,8 @@ void PlayerController::Awake() {
     PlayerParameters::CalculatePlayerParameters();
     if (IsControlling()) {
         equippedPartIds = EquippedPartsByType();
+        // The opponent's bike is given its parts by the duel.
+        if (BikeTexturesSetter* look = bikeTexturesSetter.Get()) look->SetMaterials(equippedPartIds);
         boosterSubscription_ =
             FbClientActions::OnUseBooster.Subscribe(*this, [this](const Booster* b) { OnBooster(b); });
         Instance = this;

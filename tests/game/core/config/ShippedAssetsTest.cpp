@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/config/AssetLoader.h"
+#include "game/core/config/BikeTexturesSO.h"
 #include "game/core/config/JumpAssets.h"
 #include "game/core/config/PlayerParameters.h"
 #include "game/core/config/PresentationAssets.h"
@@ -42,6 +43,25 @@ TEST_F(ShippedAssets, EveryAssetLoadsWithoutAnError) {
     AssetLoader::Load<RideQteConfigsSO>("Tuning/RideQteConfigs");
     AssetLoader::Load<PartsPresetSO>("Tuning/PartsPreset");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(ShippedAssets, BikeTexturesCoverEveryPartTypeAndRarity) {
+    engine::LogCapture log;
+    auto textures = AssetLoader::Load<BikeTexturesSO>(BikeTexturesSO::kResourcePath);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(textures->rarityTextures.size(), 4u);
+    EXPECT_FALSE(textures->opponentBikerTextures.empty());
+    EXPECT_FALSE(textures->playerBikerTexture.empty());
+    std::set<int> types;
+    for (const auto& part : textures->partsMaterials) {
+        types.insert(static_cast<int>(part.partType));
+        EXPECT_FALSE(part.material.empty());
+        EXPECT_FALSE(part.menuMaterial.empty());
+        for (std::size_t n : {part.overrideRarityTextures.size(), part.overrideRarityNormals.size()})
+            EXPECT_TRUE(n == 0 || n == 4);
+    }
+    EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(textures->jumpEventPartTextures.size(), 8u);
 }
 
 TEST_F(ShippedAssets, MissingOrBrokenAssetGivesANewOne) {
