@@ -2,6 +2,7 @@
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
+#include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -62,7 +63,7 @@ void InterfaceSounds() {
 }
 
 // The boot scene: the loader, its loading canvas with the progress bar, the login popup
-// that a first start shows, and the menu controller that lasts the run.
+// that a first start shows, and the menu controller and the match client that last the run.
 void LoaderOnline(engine::Scene&) {
     engine::Canvas& canvas = engine::ui::CreateCanvas("LoaderCanvas", kLoaderCanvasOrder);
     engine::ui::CreateStretched("Background", canvas.transform());
@@ -107,6 +108,7 @@ void LoaderOnline(engine::Scene&) {
     CreateMenuController();
     // The reminders left while the player is away; kept across scenes.
     engine::GameObject::Create("NotificationsManager").AddComponent<NotificationsManager>();
+    CreateMatchClient();
 }
 
 // The first scene after sign-in: its root, the menus' shared pieces and the menu music.

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "game/core/data/PrefsData.h"
+
+struct BotRecordingData;
 #include "sdk/backend/Functions.h"
 
 namespace QEL::Firebase::Core {
@@ -113,6 +115,13 @@ public:
                                  std::function<void(const std::string&)> OnFail);
     // The escape of a URL query value, on the text's UTF-8 bytes.
     static std::string EscapeName(std::string_view name);
+
+    // ---- duel calls
+    // "AddBotRecordingDataV2": uploads the own recorded ride, fire and forget. Writes the
+    // remote bots configuration's version and flag into `data` first; the caller may drop
+    // the record as soon as this returns. Nothing waits for the answer, and a failed
+    // upload is dropped without a message or a retry.
+    static void SendBotRecordingData(BotRecordingData& data);
 
 private:
     // The request halves: build the payload, start the call, attach the completion.

@@ -71,6 +71,9 @@ public:
 
     // The current speed loss from steering.
     float speedLossOnTurn = 0.0f;
+    // The bike's ride has crossed the finish line. The duel's ride record of the bike
+    // writes it; until then it stays false.
+    bool rideFinished = false;
     // km/h with one decimal, written by the physics.
     float PlayerSpeed = 0.0f;
     // Mean of the recent pitch samples, degrees (positive: nose down).
@@ -103,6 +106,8 @@ public:
     engine::Rigidbody* GetPlayerRigidbody() const;
     engine::Transform* GetRearWheelGroundPos() const;
     engine::Transform* GetFrontWheelGroundPos() const;
+
+    bool IsRideFinished() const { return rideFinished; }
 
     // PlayerControllerInterface.
     bool IsControlling() const override;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 
 class PlayerController;
+struct PlayerInputData;
 
 // The input record of one bike. The controls write the player's bike's record (through
 // `instance`), the replay writes the opponent's (one recorded sample at a time, with the
@@ -30,4 +31,7 @@ public:
     bool reverse = false;
 
     void Start() override;
+
+    // Takes one recorded input sample; the mass shifts are not part of a sample.
+    void UpdateInput(const PlayerInputData& data);
 };

@@ -335,14 +335,12 @@ protected:
         searching = Make("Searching");
         ui = engine::GameObject::Create("OnlineGameUI").AddComponent<OnlineGameUIController>();
         ui->searchingOpponentPopup = engine::Handle<MenuBase>(searching.menu);
-        join = NetworkClientActions::JoinGameRequested().Subscribe([this](int championship, int map) {
-            joins.push_back({championship, map});
-        });
+        join = NetworkClientActions::OnPlayerJoinedGame().Subscribe([this] { ++joins; });
     }
     BuiltMenu searching;
     OnlineGameUIController* ui = nullptr;
     engine::Subscription join;
-    std::vector<std::pair<int, int>> joins;
+    int joins = 0;
 };
 
 TEST_F(JoinGame, ShowsTheSearchingPopupThenJoinsThreeSecondsOfRealTimeLater) {
@@ -350,9 +348,11 @@ TEST_F(JoinGame, ShowsTheSearchingPopupThenJoinsThreeSecondsOfRealTimeLater) {
     MenuController::OnJoinGame(2, 7);
     EXPECT_TRUE(searching.menu->isActive());
     StepSeconds(2.9);
-    EXPECT_TRUE(joins.empty());
+    EXPECT_EQ(joins, 0);
     StepSeconds(0.2);
-    EXPECT_EQ(joins, (std::vector<std::pair<int, int>>{{2, 7}}));
+    EXPECT_EQ(joins, 1);
+    EXPECT_TRUE(NetworkClient::IsConnectedToGame);
+    EXPECT_EQ(NetworkClient::gameState, GameState::WaitForPlayersToAccept);
 }
 
 TEST_F(JoinGame, APlayerLeavingCancelsThePendingJoin) {
@@ -360,10 +360,11 @@ TEST_F(JoinGame, APlayerLeavingCancelsThePendingJoin) {
     StepSeconds(1.0);
     NetworkClientActions::OnPlayerLeftGame().Raise("bot");
     StepSeconds(3.0);
-    EXPECT_TRUE(joins.empty());
+    EXPECT_EQ(joins, 0);
+    EXPECT_FALSE(NetworkClient::IsConnectedToGame);
     MenuController::OnJoinGame(3, 1);
     StepSeconds(3.1);
-    EXPECT_EQ(joins, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_EQ(joins, 1);
 }
 
 // ---- without a controller
