@@ -107,6 +107,8 @@ public:
     engine::Transform* GetRearWheelGroundPos() const;
     engine::Transform* GetFrontWheelGroundPos() const;
 
+    // Whether this bike's ride is finished: the one place the ride asks it. A single ride
+    // has no duel record and always reads "not finished".
     bool IsRideFinished() const { return rideFinished; }
 
     // PlayerControllerInterface.
@@ -124,10 +126,6 @@ public:
     bool rearBrakeOn() const override;
     // Where the bike is: its body's position (the listener follows it).
     engine::Vector3 Position() const override;
-    // Whether this bike's ride is finished: the one place the ride asks it. A single ride
-    // has no duel record, and until the duel's record joins here every ride reads "not
-    // finished".
-    bool IsRideFinished() const { return false; }
 
 private:
     void OnBooster(const Booster* booster);
