@@ -40,6 +40,7 @@
 #include "sdk/auth/Scripted.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
+#include "server/GameServer.h"
 
 namespace {
 
@@ -332,11 +333,20 @@ int main(int argc, char** argv) {
     game.GetSystem<TransferPacer>().SetHost(adHost.host());
     game.GetSystem<AdsReport>().SetSay(Say);
 
-    // The embedded default: the local backend with its shipped fixtures. Its replies are
-    // completed on a worker thread that the frame waits for, so that a run plays out the
-    // same way every time, whatever the machine's thread timing.
+    // The embedded default: the local backend, answered by the local game server where it
+    // has rules and by the shipped fixtures elsewhere. Its replies are completed on a
+    // worker thread that the frame waits for, so that a run plays out the same way every
+    // time, whatever the machine's thread timing.
     auto backend = std::make_shared<sdk::backend::LocalBackend>();
     backend->Attach(game);
+    std::string serverError;
+    auto gameServer = server::GameServer::Open(dataFolder, options.seed, serverError);
+    if (!gameServer) {
+        std::fprintf(stderr, "kordavin: the game server's store cannot be used: %s\n", serverError.c_str());
+        return 4;
+    }
+    gameServer->Install(*backend);
+    // Set after the server's rules, so that a fault wins over them.
     for (const auto& name : options.faults) backend->On(name).Fault();
     sdk::backend::Functions::SetDefaultInstance(
         std::make_shared<sdk::backend::FunctionsClient>(backend, std::make_shared<sdk::WorkerThread>()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,9 +13,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "game/core/data/PrefsData.h"
+#include "sdk/backend/Functions.h"
 
 struct BotRecordingData;
-#include "sdk/backend/Functions.h"
+struct ChampionshipEnterData;
+struct DivisionReturnData;
+struct EnterChampionshipResult;
+struct LeaderboardUsers;
+struct OpponentInfoFirebase;
+struct RewardsReturnData;
 
 namespace QEL::Firebase::Core {
 
@@ -122,6 +129,46 @@ public:
     // the record as soon as this returns. Nothing waits for the answer, and a failed
     // upload is dropped without a message or a retry.
     static void SendBotRecordingData(BotRecordingData& data);
+    // "TryEnterChampionshipV2": whether the player may enter, whether this ride is to be
+    // recorded, and how long to wait for an opponent. Writes the remote bots version and
+    // slower-ride flag and the maps version into `data` before sending it.
+    static void TryEnterChampionship(ChampionshipEnterData& data,
+                                     std::function<void(const EnterChampionshipResult&)> OnSuccess,
+                                     OnFailAction OnFail);
+    // "OnGetBotInfoV5": another player's recorded ride for the championship and map of
+    // `data`, read by the recording reader against them (any other ride is refused).
+    // Writes the test group, the bots version and the championship's league chance into
+    // `data` first; a championship with no chance listed sends zero bounds.
+    static void GetBotInfo(ChampionshipEnterData& data,
+                           std::function<void(const BotRecordingData&)> OnSuccess, OnFailAction OnFail);
+    // "OnGetOpponentInfo": the profile of an opponent with a backend user id.
+    static void GetOpponentInfo(const std::string& firebaseId,
+                                std::function<void(const OpponentInfoFirebase&)> OnSuccess,
+                                OnFailAction OnFail);
+    // "EnterChampionship": confirms the entry. A reply of false is a success with false;
+    // a reply that is not a boolean text fails with that text (empty for no value).
+    static void EnterChampionship(std::int32_t championshipId, std::function<void(bool)> OnSuccess,
+                                  OnFailAction OnFail);
+    // Sends nothing and completes at once with an empty text.
+    static std::string OnSendTutorialBotRecordingData(const BotRecordingData& data);
+
+    // ---- division calls
+    // All four stand behind the division gate (divisions switched on remotely and the
+    // player's best championship reaching the starting league). A closed gate sends
+    // nothing and answers on a later drain of the main-thread queue, never before the
+    // call returns; with divisions switched on it also passes a line to Log first.
+    // "OnJoinDivision" with the player's name: every outcome, failures too, reaches
+    // Response as a text.
+    static void JoinDivision(std::function<void(const std::string&)> Response);
+    // "OnGetDivisionData": every outcome reaches OnComplete; a failure is a fresh record
+    // whose `error` says what went wrong.
+    static void GetDivisionData(std::function<void(const DivisionReturnData&)> OnComplete);
+    // "OnReceiveDivisionReward": books the new hard and soft totals, then raises
+    // OnReceiveRewardsSuccess, then calls OnSuccess.
+    static void ReceiveDivisionReward(std::function<void(const RewardsReturnData&)> OnSuccess,
+                                      OnFailAction OnFail);
+    // "OnGetGlobalRanks": the global leaderboard.
+    static void GetGlobalRanks(std::function<void(const LeaderboardUsers&)> OnSuccess, OnFailAction OnFail);
 
 private:
     // The request halves: build the payload, start the call, attach the completion.

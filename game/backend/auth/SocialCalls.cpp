@@ -1,10 +1,10 @@
 // The tutorial, preset and social calls of the backend client.
-#include <charconv>
 #include <cstdint>
 #include <string>
 
 #include "engine/json/Json.h"
 #include "game/backend/FbFunctions.h"
+#include "game/backend/Replies.h"
 #include "game/core/data/FbClientActions.h"
 #include "game/core/data/Records.h"
 #include "game/duel/match/NetworkClient.h"
@@ -12,32 +12,11 @@
 namespace QEL::Firebase::Core {
 
 namespace {
-std::string Decimal(int value) {
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// A decimal integer with an optional sign and white space around it, within 32 bits.
-bool ParseInteger(std::string_view text, int& out) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 void SendTutorialStep(int currentStep, int sendsLeft) {
     if (sendsLeft <= 0) return;
     CallSteps<std::string> steps;
     steps.function = "OnSetTutorialStep";
-    steps.payload = Decimal(currentStep);
+    steps.payload = Payloads::Number(currentStep);
     steps.parse = [](const std::string& text) { return ParsedReply<std::string>::Ok(text); };
     // Whatever the outcome, the same step is sent again until it went out three times.
     steps.onSuccess = [currentStep, sendsLeft](const std::string&) {
@@ -91,12 +70,8 @@ void FbFunctions::SetCurrentPreset(int preset, std::function<void(int)> OnSucces
                                    std::function<void(const std::string&)> OnFail) {
     CallSteps<int> steps;
     steps.function = "OnSetCurrentPreset";
-    steps.payload = Decimal(preset);
-    steps.parse = [](const std::string& text) {
-        int value = 0;
-        return ParseInteger(text, value) ? ParsedReply<int>::Ok(value)
-                                         : ParsedReply<int>::Fail("not an integer");
-    };
+    steps.payload = Payloads::Number(preset);
+    steps.parse = Replies::Integer;
     steps.onSuccess = [OnSuccess = std::move(OnSuccess)](const int& value) {
         if (OnSuccess) OnSuccess(value);
     };

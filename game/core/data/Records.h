@@ -244,6 +244,15 @@ struct FacebookData {
 };
 ENGINE_JSON_FIELDS(FacebookData, id, name)
 
+// The profile of an opponent that has a backend user id of its own.
+struct OpponentInfoFirebase {
+    std::int32_t rankPoints{};
+    std::vector<std::int32_t> currentParts;
+    std::vector<std::int32_t> partsLevels;
+    FacebookData facebookData;
+};
+ENGINE_JSON_FIELDS(OpponentInfoFirebase, rankPoints, currentParts, partsLevels, facebookData)
+
 // Records of the backend's schema that the client neither sends nor reads.
 
 struct LootboxAddData {

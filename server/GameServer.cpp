@@ -1,0 +1,161 @@
+#include "server/GameServer.h"
+
+#include <charconv>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "game/core/data/content/Content.h"
+#include "game/core/data/content/ContentData.h"
+#include "server/Database.h"
+
+namespace server {
+
+namespace {
+constexpr const char* kProfileKey = "profile";
+constexpr const char* kRandomKey = "randomState";
+
+// The generator's state as decimal text: all 64 bits, unsigned.
+std::string StateText(std::uint64_t value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+std::optional<std::uint64_t> ReadDecimal(const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+sdk::backend::LocalAnswer StoreFault(const std::string& error) {
+    engine::Debug::LogError("[GameServer] the store failed: " + error);
+    return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server's store failed");
+}
+}  // namespace
+
+GameServer::~GameServer() = default;
+
+std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFolder,
+                                             std::optional<std::uint32_t> seed, std::string& error) {
+    std::shared_ptr<GameServer> server(new GameServer());
+    server->db_ = Database::Open(dataFolder / kFileName, error);
+    if (!server->db_) return nullptr;
+    if (!server->Seed(seed, error)) return nullptr;
+    // The server's own copy of the shipped content: the championships' fees.
+    const auto& fixtures = sdk::backend::ShippedFixtures();
+    if (auto it = fixtures.find("OnDownloadContentV5"); it != fixtures.end()) {
+        server->content_ = Content::Parse(it->second);
+    }
+    return server;
+}
+
+bool GameServer::Seed(std::optional<std::uint32_t> seed, std::string& error) {
+    Database::Transaction tx(*db_);
+    if (!tx.ok()) {
+        error = "cannot start a transaction";
+        return false;
+    }
+    auto stored = db_->Get(kRandomKey);
+    if (!seed && stored && ReadDecimal(*stored)) return tx.Commit(error);
+    const std::uint64_t state = seed ? *seed : std::random_device{}();
+    if (!db_->Put(kRandomKey, StateText(state), error)) return false;
+    return tx.Commit(error);
+}
+
+std::uint64_t GameServer::RandomState() {
+    std::lock_guard lock(mutex_);
+    return StoredRandomState();
+}
+
+std::uint64_t GameServer::StoredRandomState() {
+    auto stored = db_->Get(kRandomKey);
+    return stored ? ReadDecimal(*stored).value_or(0) : 0;
+}
+
+std::optional<std::uint64_t> GameServer::Draw() {
+    std::lock_guard lock(mutex_);
+    Database::Transaction tx(*db_);
+    if (!tx.ok()) return std::nullopt;
+    ServerRandom random(StoredRandomState());
+    const std::uint64_t value = random.Next();
+    std::string error;
+    if (!db_->Put(kRandomKey, StateText(random.state()), error) || !tx.Commit(error)) return std::nullopt;
+    return value;
+}
+
+std::optional<PrefsData> GameServer::LoadProfile(std::string& error) {
+    std::optional<std::string> text = db_->Get(kProfileKey);
+    if (!text) {
+        const auto& fixtures = sdk::backend::ShippedFixtures();
+        auto it = fixtures.find("OnPlayerLoginV3");
+        if (it == fixtures.end()) {
+            error = "no login fixture";
+            return std::nullopt;
+        }
+        text = it->second;
+    }
+    auto profile = engine::JsonMapper::Deserialize<PrefsData>(*text);
+    if (!profile) {
+        error = "the stored profile does not read: " + profile.error();
+        return std::nullopt;
+    }
+    return profile.take();
+}
+
+bool GameServer::SaveProfile(const PrefsData& profile, std::string& error) {
+    return db_->Put(kProfileKey, engine::JsonUtility::ToJson(profile), error);
+}
+
+bool GameServer::PutProfile(const PrefsData& profile, std::string& error) {
+    std::lock_guard lock(mutex_);
+    Database::Transaction tx(*db_);
+    if (!tx.ok()) {
+        error = "cannot start a transaction";
+        return false;
+    }
+    return SaveProfile(profile, error) && tx.Commit(error);
+}
+
+std::optional<PrefsData> GameServer::Profile() {
+    std::lock_guard lock(mutex_);
+    std::string error;
+    return LoadProfile(error);
+}
+
+sdk::backend::LocalAnswer GameServer::Login() {
+    std::lock_guard lock(mutex_);
+    Database::Transaction tx(*db_);
+    std::string error;
+    if (!tx.ok()) return StoreFault("no transaction");
+    auto profile = LoadProfile(error);
+    if (!profile) return StoreFault(error);
+    // A fresh store keeps the seeded profile from its first sign-in on.
+    if (!SaveProfile(*profile, error) || !tx.Commit(error)) return StoreFault(error);
+    return sdk::backend::LocalAnswer::Reply(engine::JsonUtility::ToJson(*profile));
+}
+
+void GameServer::Install(sdk::backend::LocalBackend& backend) {
+    std::weak_ptr<GameServer> self = weak_from_this();
+    auto rule = [&backend, self](const char* name, sdk::backend::LocalAnswer (GameServer::*handler)(
+                                                       const std::optional<std::string>&)) {
+        backend.On(name).Answer([self, handler](const std::optional<std::string>& payload) {
+            auto server = self.lock();
+            if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
+            return ((*server).*handler)(payload);
+        });
+    };
+    for (const char* name : {"OnPlayerLoginV3", "OnSecureAccount"}) {
+        backend.On(name).Answer([self](const std::optional<std::string>&) {
+            auto server = self.lock();
+            if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
+            return server->Login();
+        });
+    }
+    rule("TryEnterChampionshipV2", &GameServer::TryEnterChampionship);
+    rule("AddBotRecordingDataV2", &GameServer::AddBotRecording);
+    rule("OnGetBotInfoV5", &GameServer::GetBotInfo);
+}
+
+}  // namespace server

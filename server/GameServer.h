@@ -1,0 +1,74 @@
+#pragma once
+
+// The local game server: the backend's game rules for offline play, answered through the
+// local backend's rules. Its state lives in "server.db" in the persistent data folder, one
+// transaction per call; what it does not model yet stays on the shipped fixtures.
+//
+// It answers today: the sign-in calls (the player's profile, seeded from the login
+// fixture on a fresh store), the championship entry (the fee taken from soft), and the
+// pool of recorded rides (uploads kept per map, served back as opponents). The division
+// and tutorial calls stay on the fixtures.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "game/core/data/PrefsData.h"
+#include "sdk/localbackend/LocalBackend.h"
+#include "server/ServerRandom.h"
+
+struct ContentData;
+
+namespace server {
+
+class Database;
+
+class GameServer : public std::enable_shared_from_this<GameServer> {
+public:
+    static constexpr const char* kFileName = "server.db";
+
+    // Opens the store in `dataFolder`. The generator starts from `seed` when given, else
+    // from the one drawn from the operating system on the store's first open and kept.
+    static std::shared_ptr<GameServer> Open(const std::filesystem::path& dataFolder,
+                                            std::optional<std::uint32_t> seed, std::string& error);
+    ~GameServer();
+
+    // Registers the server's rules on `backend` (standing rules: set later rules, such as
+    // a fault for one function, win over them).
+    void Install(sdk::backend::LocalBackend& backend);
+
+    // The rules, one transaction each. The sign-in's call may come from the thread its
+    // sign-in completed on, so every entry point takes the server's lock.
+    sdk::backend::LocalAnswer Login();
+    sdk::backend::LocalAnswer TryEnterChampionship(const std::optional<std::string>& payload);
+    sdk::backend::LocalAnswer AddBotRecording(const std::optional<std::string>& payload);
+    sdk::backend::LocalAnswer GetBotInfo(const std::optional<std::string>& payload);
+
+    // What the store holds now.
+    std::optional<PrefsData> Profile();
+    // Replaces the stored profile (its own transaction).
+    bool PutProfile(const PrefsData& profile, std::string& error);
+    std::uint64_t RandomState();
+    // Draws one number and keeps the generator's new state (its own transaction).
+    std::optional<std::uint64_t> Draw();
+
+    Database& database() { return *db_; }
+
+private:
+    GameServer() = default;
+    bool Seed(std::optional<std::uint32_t> seed, std::string& error);
+    // Inside a transaction: the stored profile, seeded from the login fixture when none.
+    std::optional<PrefsData> LoadProfile(std::string& error);
+    bool SaveProfile(const PrefsData& profile, std::string& error);
+
+    std::uint64_t StoredRandomState();
+
+    std::mutex mutex_;
+    std::unique_ptr<Database> db_;
+    std::shared_ptr<ContentData> content_;
+};
+
+}  // namespace server
