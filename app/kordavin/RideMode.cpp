@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/kordavin/CoursePursuit.h"
+#include "app/kordavin/RideCameraReport.h"
 #include "app/kordavin/RideDriver.h"
 #include "app/kordavin/RideHands.h"
+#include "app/kordavin/RideJumpReport.h"
 #include "app/kordavin/RideParts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -103,6 +105,11 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
     driver->pursuit = std::make_unique<CoursePursuit>(points);
     driver->hands = std::make_unique<RideHands>(scheme);
     driver->say = say;
+    // After the bike, so that each physics step it sees that step's pedalling.
+    auto* jumps = engine::GameObject::Create("RideJumpReport").AddComponent<RideJumpReport>();
+    jumps->bike = PlayerController::Instance;
+    jumps->say = say;
+    engine::GameObject::Create("RideCameraReport").AddComponent<RideCameraReport>()->say = say;
     if (const GameFinishedCollision* line = GameFinishedCollision::instance.Get()) {
         int nearest =
             NearestControlPoint(points, line->transform().position(), 0, static_cast<int>(points.size()) - 1);

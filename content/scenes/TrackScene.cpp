@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
+#include "content/scenes/RaceCameraRig.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +23,9 @@ void Track(engine::Scene&) {
     // The camera that shows the bike after the finish; its animator waits for "show".
     engine::GameObject& camera = engine::GameObject::Create("GameFinishCamera");
     auto* showcase = camera.AddComponent<engine::Animator>();
+
+    // The scene's only main camera: the race camera's rig, which follows the bike.
+    CreateRaceCameraRig();
 
     auto* hub = engine::GameObject::Create("GameController").AddComponent<GameController>();
     hub->playerBike = BikePrefab();

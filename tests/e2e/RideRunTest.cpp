@@ -66,6 +66,8 @@ TEST_P(RideRun, FinishesTheMap) {
     EXPECT_TRUE(Has(run, "scene loaded: Map_" + std::to_string(c.map)));
     EXPECT_TRUE(Has(run, "scene loaded: Track (additive)"));
     EXPECT_TRUE(Has(run, "count 3\ncount 2\ncount 1\nrace started\n"));
+    // The race camera follows the bike from before the count.
+    EXPECT_TRUE(Has(run, "camera on\ncount 3\n"));
     EXPECT_TRUE(Has(run, "t 10.0 s: "));
     EXPECT_GT(FinishTime(run), 0.0f);
     // The slider steers smoothly: that bike never leaves the road.
@@ -109,6 +111,24 @@ TEST_P(RideTimes, TheStockBikeTakesFortyFiveToAHundredSecondsAndTheBestAtLeastEi
 
 INSTANTIATE_TEST_SUITE_P(Table, RideTimes, ::testing::Range(0, 6),
                          [](const auto& info) { return "map_" + std::to_string(info.param); });
+
+// Map 0's jump: the ride tells its start and its landing, in that order, before the finish.
+TEST(RideJumps, TheRideTellsEachJumpAndItsLanding) {
+    ProgramRun run = Ride("--ride 0 --controls 5");
+    SCOPED_TRACE(run.output);
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> lines = RideLines(run);
+    auto first = [&](const std::string& start) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(start, 0) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    const int jump = first("jump started at ");
+    const int landing = first("landed ");
+    ASSERT_GE(jump, 0);
+    EXPECT_GT(landing, jump);
+    EXPECT_GE(first("pedalling stops at "), 0);
+}
 
 TEST(RideRepeat, TwoRunsWithOneSeedPrintTheSameLines) {
     ProgramRun first = Ride("--ride 2 --controls 0");
