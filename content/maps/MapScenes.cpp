@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/geometry/Spline.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "game/ride/track/BikePath.h"
 #include "game/ride/track/CurrentSpline.h"
 #include "game/ride/track/GameFinishedCollision.h"
@@ -16,13 +17,24 @@ namespace content::maps {
 
 namespace {
 
-void Surface(const char* name, int layer, const std::shared_ptr<engine::Mesh>& mesh,
+// The surfaces' colours until designer materials exist.
+const engine::Color kAsphalt(0.30f, 0.30f, 0.32f);
+const engine::Color kGravel(0.62f, 0.58f, 0.50f);
+const engine::Color kGrass(0.33f, 0.55f, 0.24f);
+const engine::Color kDirt(0.48f, 0.35f, 0.22f);
+
+// A surface the bike rides on and the player sees: its collider and its drawn mesh.
+void Surface(const char* name, int layer, const std::shared_ptr<engine::Mesh>& mesh, engine::Color color,
              const char* tag = nullptr) {
     if (!mesh || mesh->triangleCount() == 0) return;
     engine::GameObject& g = engine::GameObject::Create(name);
     g.SetLayer(layer);
     if (tag) g.SetTag(tag);
     g.AddComponent<engine::MeshCollider>()->SetSharedMesh(mesh);
+    g.AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto material = engine::Material::Create("Standard", name);
+    material->SetColor(color);
+    g.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
 }
 
 engine::BoxCollider& Trigger(const char* name, const TriggerPose& pose, engine::Vector3 size) {
@@ -38,10 +50,10 @@ engine::BoxCollider& Trigger(const char* name, const TriggerPose& pose, engine::
 
 void BuildMapObjects(const MapGeometry& geometry) {
     NameRideLayers();
-    Surface("Road", layers::Road, geometry.asphalt);
-    Surface("Gravel", layers::Gravel, geometry.gravel);
-    Surface("Ground", layers::Ground, geometry.ground);
-    Surface("Dirt", layers::Road, geometry.dirt, "Dirt");
+    Surface("Road", layers::Road, geometry.asphalt, kAsphalt);
+    Surface("Gravel", layers::Gravel, geometry.gravel, kGravel);
+    Surface("Ground", layers::Ground, geometry.ground, kGrass);
+    Surface("Dirt", layers::Road, geometry.dirt, kDirt, "Dirt");
 
     engine::GameObject& path = engine::GameObject::Create("BikePath");
     path.SetLayer(layers::Road);

@@ -10,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/geometry/NearestPointIndex.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "game/core/data/PartType.h"
 #include "game/core/data/Prefs.h"
 #include "game/ride/bike/PlayerController.h"
@@ -56,6 +58,31 @@ TEST_F(MapScenes, EachMapSceneHasItsCourseItsMarkerAndItsFinish) {
         EXPECT_NE(engine::GameObject::Find("StartPosManualJoystick"), nullptr);
         EXPECT_NE(engine::GameObject::Find("JumpTrigger_0"), nullptr);
         EXPECT_NE(engine::GameObject::FindWithTag("Dirt"), nullptr);
+    }
+}
+
+// The surfaces are seen as well as ridden: each draws the mesh its collider holds, in a
+// colour of its own.
+TEST_F(MapScenes, EachSurfaceIsDrawnWithTheMeshItsColliderHolds) {
+    for (const auto& name : MapSceneNames()) {
+        Load(name);
+        std::vector<engine::Color> colors;
+        for (const char* surface : {"Road", "Gravel", "Ground", "Dirt"}) {
+            SCOPED_TRACE(name + " " + surface);
+            engine::GameObject* object = engine::GameObject::Find(surface);
+            ASSERT_NE(object, nullptr);
+            auto* collider = object->GetComponent<engine::MeshCollider>();
+            auto* filter = object->GetComponent<engine::MeshFilter>();
+            auto* renderer = object->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(collider, nullptr);
+            ASSERT_NE(filter, nullptr);
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_EQ(filter->sharedMesh(), collider->sharedMesh());
+            ASSERT_NE(renderer->sharedMaterial(), nullptr);
+            const engine::Color color = renderer->sharedMaterial()->color();
+            for (const engine::Color& other : colors) EXPECT_FALSE(color == other);
+            colors.push_back(color);
+        }
     }
 }
 
