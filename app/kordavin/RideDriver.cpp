@@ -38,7 +38,7 @@ float RideDriver::along() const {
 void RideDriver::Update() {
     PlayerController* hub = bike.Get();
     InputController* input = controls.Get();
-    if (!hub || !input || !pursuit || !hands) return;
+    if (!hub || !input || !pursuit) return;
     engine::Rigidbody& body = *hub->playerRigidbody;
     const engine::Vector3 position = body.position();
 
@@ -59,7 +59,7 @@ void RideDriver::Update() {
     const float fullSteer = PlayerParameters::GetGlobalConfig()->GetSteeringAngle(hub->PlayerSpeed, *hub);
     const auto command =
         pursuit->Steer(position, body.rotation() * engine::Vector3::forward(), hub->PlayerSpeed, fullSteer);
-    if (racing) hands->Steer(command.steer, *input);
+    if (racing && hands) hands->Steer(command.steer, *input);
 
     while (say && GameController::gameTime >= nextReport_) {
         say("t " + F(nextReport_, 1) + " s: " + F(along(), 0) + "/" + F(finishAlong, 0) + " m, " +

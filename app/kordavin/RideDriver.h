@@ -21,6 +21,7 @@ public:
     engine::Handle<PlayerController> bike;
     engine::Handle<InputController> controls;
     std::unique_ptr<CoursePursuit> pursuit;
+    // None when the player at the window rides: then only the figures are kept.
     std::unique_ptr<RideHands> hands;
     // Metres along the course to the finish line.
     float finishAlong = 0.0f;

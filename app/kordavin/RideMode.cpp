@@ -9,6 +9,7 @@
 #include "app/kordavin/RideHands.h"
 #include "app/kordavin/RideJumpReport.h"
 #include "app/kordavin/RideParts.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -36,9 +37,9 @@ constexpr int kFramesAfterFinish = 30;
 
 std::string F(float v, int decimals) { return engine::NumberFormat::Fixed(v, decimals); }
 
-// Steps one frame, counting it; false once the frames are used up.
+// Steps one frame, counting it; false once the frames are used up or the player has quit.
 bool Frame(engine::Engine& game, int& frame, int lastFrame) {
-    if (frame >= lastFrame) return false;
+    if (frame >= lastFrame || engine::Application::quitRequested()) return false;
     game.Step();
     ++frame;
     return true;
@@ -103,7 +104,10 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
     driver->bike = PlayerController::Instance;
     driver->controls = controls;
     driver->pursuit = std::make_unique<CoursePursuit>(points);
-    driver->hands = std::make_unique<RideHands>(scheme);
+    if (mode.playerRides)
+        say("the player rides: the arrow keys or A/D tilt the bike");
+    else
+        driver->hands = std::make_unique<RideHands>(scheme);
     driver->say = say;
     // After the bike, so that each physics step it sees that step's pedalling.
     auto* jumps = engine::GameObject::Create("RideJumpReport").AddComponent<RideJumpReport>();
@@ -118,14 +122,14 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
 
     while (!finished) {
         if (!Frame(game, frame, lastFrame)) {
-            driver->hands->Release();
+            if (driver->hands) driver->hands->Release();
             say("no finish within the frames: " + F(driver->along(), 0) + "/" + F(driver->finishAlong, 0) +
                 " m at t " + F(GameController::gameTime, 1) + " s, " + std::to_string(driver->respawns()) +
                 " respawns");
             return 3;
         }
     }
-    driver->hands->Release();
+    if (driver->hands) driver->hands->Release();
     say("finished in " + F(*finished, 2) + " s, top " + F(driver->topSpeed(), 1) + " km/h, " +
         std::to_string(driver->respawns()) + (driver->respawns() == 1 ? " respawn" : " respawns"));
     for (int i = 0; i < kFramesAfterFinish; ++i)

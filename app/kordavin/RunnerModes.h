@@ -14,6 +14,8 @@ struct RunnerMode {
     // --ride: the map, as given (its id); --controls: the control scheme, -1 when not given.
     std::string map;
     int controls = -1;
+    // The player at the window rides, not the runner's hands (a window without --frames).
+    bool playerRides = false;
 
     bool bikeTest() const { return name == "--bike-test"; }
     bool ride() const { return name == "--ride"; }

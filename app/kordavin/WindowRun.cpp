@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/ImageFiles.h"
@@ -23,6 +24,27 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     };
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
+
+// Hooks the window into every engine frame: its events before the input system reads the
+// frame's input, its drawing once the frame is over. A closed window is neither polled nor
+// drawn again.
+class WindowFrames : public engine::EngineSystem {
+public:
+    using engine::EngineSystem::EngineSystem;
+    int order() const override { return -2000; }
+    void OnFrameStart() override {
+        if (!backend || closed || backend->PollEvents()) return;
+        // Closing the window is leaving the game: a mode's frames end there too.
+        closed = true;
+        engine::Application::Quit();
+    }
+    void OnEndOfFrame() override {
+        if (backend && !closed) backend->Draw();
+    }
+
+    std::shared_ptr<engine::RenderBackend> backend;
+    bool closed = false;
+};
 
 }  // namespace
 
@@ -85,6 +107,7 @@ bool WindowRun::Start(const WindowRunOptions& options, bool soundTaken, const Sa
     auto opened = engine::gl::GlWindow::Open(window, error);
     if (!opened) return false;
     backend_ = std::move(opened);
+    engine::Engine::Current().GetSystem<WindowFrames>().backend = backend_;
     if (!soundTaken) {
         std::string why;
         if (auto sound = engine::gl::SdlAudio::Open(why))
@@ -93,6 +116,12 @@ bool WindowRun::Start(const WindowRunOptions& options, bool soundTaken, const Sa
             say("no sound: " + why + "; the run stays silent");
     }
     return true;
+}
+
+bool WindowRun::Closed() const {
+    engine::Engine* game = engine::Engine::TryCurrent();
+    const WindowFrames* frames = game ? game->FindSystem<WindowFrames>() : nullptr;
+    return frames && frames->closed;
 }
 
 bool WindowRun::Finish(std::string& error) {

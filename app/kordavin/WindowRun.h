@@ -35,15 +35,16 @@ public:
     // Opens the window (a current engine is needed) and, unless `soundTaken`, the sound
     // device. False, with one line naming what is missing in `error`, when there is no
     // display or no OpenGL 3.3; a missing sound device is said and the run stays silent.
+    // From then on every frame the engine steps, whoever steps it (the boot road or a ride
+    // mode), takes the player's events first and is drawn at its end.
     bool Start(const WindowRunOptions& options, bool soundTaken, const Say& say, std::string& error);
-    // Around each frame: the player's events (false once the window is closed), then the drawing.
-    bool BeforeFrame() { return backend_->PollEvents(); }
-    void AfterFrame() { backend_->Draw(); }
+    // True once the player has closed the window.
+    bool Closed() const;
     // Writes the screenshot asked for, if any; false with the reason.
     bool Finish(std::string& error);
     bool open() const { return options_.window; }
 
 private:
     WindowRunOptions options_;
-    std::unique_ptr<engine::RenderBackend> backend_;
+    std::shared_ptr<engine::RenderBackend> backend_;
 };

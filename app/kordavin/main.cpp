@@ -37,6 +37,7 @@
 #include "game/backend/loader/Loader.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/Prefs.h"
+#include "game/core/remote/RemoteConfigRecords.h"
 #include "sdk/auth/Scripted.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
@@ -195,8 +196,14 @@ int Parse(int argc, char** argv, Options& options) {
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
     if (options.mode.ride() && !options.framesGiven) options.frames = kRideFrames;
-    // A window runs until it is closed.
-    if (options.window.window && !options.framesGiven) options.frames = std::numeric_limits<int>::max();
+    // A player at the window rides the bike, by default tilting it with the keyboard.
+    if (options.mode.ride() && options.window.window && !options.framesGiven) {
+        options.mode.playerRides = true;
+        if (options.mode.controls < 0) options.mode.controls = static_cast<int>(ControlsType::Gyro);
+    }
+    // A window runs until it is closed; a ride ends at its finish.
+    if (options.window.window && !options.framesGiven && !options.mode.ride())
+        options.frames = std::numeric_limits<int>::max();
     return 0;
 }
 
@@ -384,16 +391,14 @@ int main(int argc, char** argv) {
     bool pressed = false;
     int frame = 0;
     // With a queue, the run goes on past the first scene until its items have run; with a
-    // sound file or a window, for all its frames, so that there is something to hear or to see.
+    // sound file or a window, for all its frames, so that there is something to hear or to see
+    // (a ride goes on in its own frames, which the window shows as well).
     for (; frame < options.frames && !engine::Application::quitRequested() &&
-           !(firstSceneLoaded && options.queue.done() && options.audioOut.empty() && !window.open());
+           !(firstSceneLoaded && options.queue.done() &&
+             (options.mode.ride() || (options.audioOut.empty() && !window.open())));
          ++frame) {
-        if (!window.BeforeFrame()) {
-            Say("the window was closed");
-            break;
-        }
         game.Step();
-        window.AfterFrame();
+        if (window.Closed()) break;
         senses.AfterFrame();
         if (firstSceneLoaded && !context.firstSceneLoaded) {
             context.firstSceneLoaded = true;
@@ -402,7 +407,7 @@ int main(int argc, char** argv) {
         options.queue.AfterFrame(context);
         // The player on a first start: a guest, unless the presses given choose otherwise
         // or the player is at the window to choose.
-        if (!pressed && !options.queue.Has("--press") && !window.open()) {
+        if (!pressed && !options.queue.Has("--press") && (!window.open() || options.mode.ride())) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
                 const std::string caption = kordavin::PlayerSenses::CaptionOf(kGuestButton);
                 const auto result = engine::Press(kGuestButton);
@@ -414,16 +419,18 @@ int main(int argc, char** argv) {
     }
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
+    int modeStatus = 0;
+    if (firstSceneLoaded && !window.Closed() && options.mode.bikeTest())
+        modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
+    if (firstSceneLoaded && !window.Closed() && options.mode.ride())
+        modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
+    if (window.Closed()) Say("the window was closed");
+    // The last frame drawn, the mode's too.
     bool screenshotWritten = true;
     if (std::string error; !window.Finish(error)) {
         std::fprintf(stderr, "kordavin: --screenshot: %s\n", error.c_str());
         screenshotWritten = false;
     }
-    int modeStatus = 0;
-    if (firstSceneLoaded && options.mode.bikeTest())
-        modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
-    if (firstSceneLoaded && options.mode.ride())
-        modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !bootedWithoutLoader) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +

@@ -90,6 +90,38 @@ TEST_F(RunnerWindow, ScreenshotAfterSigningInAsGuestHasNoPopup) {
     EXPECT_TRUE(shot.At(10, 10).Near(kSky, 3));
 }
 
+// Two seconds into map 0's race under the race camera: the sky above the horizon, the
+// grass at the bottom left, the asphalt ahead of the bike, the slider of the controls (an
+// image without a picture, so drawn white) across the lower middle and the bike below it. The speed blur over
+// the whole screen is a screen effect, which the window leaves out.
+TEST_F(RunnerWindow, ScreenshotOfARideShowsTheRoadUnderTheRaceCamera) {
+    const auto file = dir.path() / "ride.png";
+    const auto run = e2e::Kordavin("--ride 0 --controls 5 --window --size 480x270 --frames 400 --seed 7 --data " +
+                                   (dir.path() / "data").string() + " --screenshot " + file.string());
+    EXPECT_EQ(run.status, 3) << run.output;  // no finish within the frames
+    EXPECT_TRUE(e2e::Has(run, "camera on\n")) << run.output;
+    EXPECT_TRUE(e2e::Has(run, "race started\n")) << run.output;
+    Shot shot;
+    ASSERT_TRUE(Load(file, shot)) << run.output;
+    ASSERT_EQ(shot.width, 480);
+    ASSERT_EQ(shot.height, 270);
+    EXPECT_TRUE(shot.At(10, 259).Near(kSky, 3));
+    EXPECT_TRUE(shot.At(470, 259).Near(kSky, 3));
+    const Pixel road = shot.At(300, 10);
+    EXPECT_TRUE(std::abs(road.r - road.b) < 12 && road.r > 40 && road.r < 110)
+        << "asphalt " << road.r << "," << road.g << "," << road.b;
+    const Pixel grass = shot.At(20, 15);
+    EXPECT_TRUE(grass.g > grass.r + 30 && grass.g > grass.b + 30)
+        << "grass " << grass.r << "," << grass.g << "," << grass.b;
+    EXPECT_TRUE(shot.At(240, 120).Near(engine::Color::white(), 3));
+    // The bike's red frame below the slider, in the middle.
+    int frame = 0;
+    for (int x = 200; x < 280; ++x)
+        for (int y = 0; y < 40; ++y)
+            if (const Pixel p = shot.At(x, y); p.r > 150 && p.g < 90 && p.b < 90) ++frame;
+    EXPECT_GT(frame, 10) << "no bike frame below the slider";
+}
+
 TEST(RunnerWithoutDisplay, WindowExitsFourWithOneLine) {
     testing_support::TempDir dir;
     const auto run = e2e::Kordavin("--window --frames 5 --seed 1 --data " + (dir.path() / "data").string(),

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Assets.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlMath.h"
 #include "engine/ui/EventSystem.h"
@@ -58,6 +59,13 @@ Vector2 Exit(const Rect& r, Vector2 c, Vector2 d) {
     if (d.y < -1e-6f) t = std::min(t, (r.yMin() - c.y) / d.y);
     if (t > 1e29f) t = 0.0f;
     return {c.x + d.x * t, c.y + d.y * t};
+}
+
+// A graphic whose material works on the picture behind it (the speed blur): the window
+// draws no screen effects, and drawn as a plain sheet it would hide the whole scene.
+bool ScreenEffect(const Graphic& graphic) {
+    const auto& material = graphic.material();
+    return material && material->shader() == "UI/Blur";
 }
 
 }  // namespace
@@ -274,6 +282,7 @@ void GlUiPass::Draw(int width, int height, GlTextures& textures) {
     batchTexture_ = 0;
     batchGlyphs_ = false;
     for (Graphic* graphic : drawn) {
+        if (ScreenEffect(*graphic)) continue;
         Color color = graphic->color();
         color.a = graphic->visibleAlpha();
         if (!(color.a > 0.0f)) continue;
