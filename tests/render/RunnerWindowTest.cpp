@@ -96,8 +96,9 @@ TEST_F(RunnerWindow, ScreenshotAfterSigningInAsGuestHasNoPopup) {
 // the whole screen is a screen effect, which the window leaves out.
 TEST_F(RunnerWindow, ScreenshotOfARideShowsTheRoadUnderTheRaceCamera) {
     const auto file = dir.path() / "ride.png";
-    const auto run = e2e::Kordavin("--ride 0 --controls 5 --window --size 480x270 --frames 400 --seed 7 --data " +
-                                   (dir.path() / "data").string() + " --screenshot " + file.string());
+    const auto run =
+        e2e::Kordavin("--ride 0 --controls 5 --window --size 480x270 --frames 400 --seed 7 --data " +
+                      (dir.path() / "data").string() + " --screenshot " + file.string());
     EXPECT_EQ(run.status, 3) << run.output;  // no finish within the frames
     EXPECT_TRUE(e2e::Has(run, "camera on\n")) << run.output;
     EXPECT_TRUE(e2e::Has(run, "race started\n")) << run.output;
