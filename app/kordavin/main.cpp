@@ -23,6 +23,8 @@
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/PlayerSenses.h"
+#include "app/kordavin/RecordMode.h"
+#include "app/kordavin/ReplayMode.h"
 #include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
@@ -194,7 +196,7 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
-    if (options.mode.ride() && !options.framesGiven) options.frames = kRideFrames;
+    if ((options.mode.rides() || options.mode.replay()) && !options.framesGiven) options.frames = kRideFrames;
     // A window runs until it is closed.
     if (options.window.window && !options.framesGiven) options.frames = std::numeric_limits<int>::max();
     return 0;
@@ -300,10 +302,23 @@ int main(int argc, char** argv) {
     // The maps are built from their designers' files, which the engine's resources hold.
     content::maps::RegisterMapScenes();
     std::string rideScene;
-    if (options.mode.ride()) {
+    if (options.mode.rides()) {
         auto scene = RideScene(options.mode);
         if (!scene) {
-            std::fprintf(stderr, "kordavin: --ride: no map '%s'\n", options.mode.map.c_str());
+            std::fprintf(stderr, "kordavin: %s: no map '%s'\n", options.mode.name.c_str(),
+                         options.mode.map.c_str());
+            return 2;
+        }
+        rideScene = *scene;
+    }
+    std::optional<BotRecordingData> replayed;
+    if (options.mode.replay()) {
+        std::string why;
+        replayed = LoadRecording(options.mode.file, why);
+        auto scene = replayed ? RecordingScene(*replayed) : std::nullopt;
+        if (replayed && !scene) why = "no map " + std::to_string(replayed->mapId);
+        if (!scene) {
+            std::fprintf(stderr, "kordavin: --replay: %s\n", why.c_str());
             return 2;
         }
         rideScene = *scene;
@@ -424,6 +439,16 @@ int main(int argc, char** argv) {
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
     if (firstSceneLoaded && options.mode.ride())
         modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
+    if (firstSceneLoaded && options.mode.record()) {
+        auto upload = [&backend]() -> std::optional<std::string> {
+            auto calls = backend->CallsTo("AddBotRecordingDataV2");
+            if (calls.empty()) return std::nullopt;
+            return calls.back().payload;
+        };
+        modeStatus = RunRecord(game, options.mode, rideScene, frame, options.frames, upload, Say);
+    }
+    if (firstSceneLoaded && options.mode.replay())
+        modeStatus = RunReplay(game, *replayed, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !bootedWithoutLoader) {
         if (const auto& data = QEL::Firebase::Prefs::data)
             Say("profile: soft " + Number(data->soft) + ", hard " + Number(data->hard) + ", rank points " +
