@@ -16,7 +16,10 @@
 #include "game/duel/OnlineGameController.h"
 #include "game/duel/PlayerData.h"
 #include "game/duel/match/NetworkIdentity.h"
+#include "game/duel/match/NetworkClientActions.h"
 #include "game/ride/bike/PlayerController.h"
+#include "game/ride/bike/bicycle_code.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
 #include "game/ride/controls/InputController.h"
 #include "game/ride/track/GameController.h"
 #include "game/ride/track/GameFinishedCollision.h"
@@ -103,6 +106,15 @@ int RunReplay(engine::Engine& game, const BotRecordingData& ride, const std::str
     else
         say("the recording has no pose inside the finish");
 
+    // The release at the start, which the player's controls give their own bike.
+    auto release = NetworkClientActions::OnGameStateChanged().Subscribe([&hub](GameState state) {
+        if (state != GameState::GameStarted) return;
+        if (bicycle_code* physics = hub.bicycleCode.Get()) {
+            physics->SetEnabled(true);
+            physics->bikeUnlocked = true;
+        }
+        if (biker_logic_mecanim* rider = hub.bikeAnim.Get()) rider->bikeUnlocked = true;
+    });
     std::optional<float> contact;
     auto finish = GameController::OnGameFinished.Subscribe([&](float) {
         if (!contact) contact = record->botScore;
