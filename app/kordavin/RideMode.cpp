@@ -58,8 +58,33 @@ std::optional<std::string> RideScene(const RunnerMode& mode) {
     return map->sceneName;
 }
 
+InputController* EnterRace(engine::Engine& game, const std::string& scene, int& frame, int lastFrame,
+                           const std::function<void(const std::string&)>& say) {
+    MainMenuController::mapToLoad = scene;
+    // Pressed as soon as a player could (once the loading canvas is gone).
+    auto& presses = game.GetSystem<engine::ScriptedPresses>();
+    presses.Add(kPlayButton);
+    while (!presses.done()) {
+        if (!Frame(game, frame, lastFrame)) {
+            say("could not press the Play button: " + presses.lastFailure());
+            return nullptr;
+        }
+    }
+
+    // The race scene over the course, with its bike and controls.
+    InputController* controls = nullptr;
+    while (!(PlayerController::Instance && CurrentSpline::Instance &&
+             (controls = engine::FindObjectOfType<InputController>()))) {
+        if (!Frame(game, frame, lastFrame)) {
+            say("the ride did not start within the frames");
+            return nullptr;
+        }
+    }
+    return controls;
+}
+
 int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& scene, int& frame, int lastFrame,
-            const std::function<void(const std::string&)>& say) {
+            const std::function<void(const std::string&)>& say, const RideHooks& hooks) {
     EquipParts(mode.parts == "best");
     if (mode.controls >= 0) FbRemoteConfig::controlsConfig.controls_id = mode.controls;
     const int scheme = static_cast<int>(ControlsInForce());
@@ -79,26 +104,9 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
         if (!finished) finished = time;
     });
 
-    MainMenuController::mapToLoad = scene;
-    // Pressed as soon as a player could (once the loading canvas is gone).
-    auto& presses = game.GetSystem<engine::ScriptedPresses>();
-    presses.Add(kPlayButton);
-    while (!presses.done()) {
-        if (!Frame(game, frame, lastFrame)) {
-            say("could not press the Play button: " + presses.lastFailure());
-            return 3;
-        }
-    }
-
-    // The race scene over the course, with its bike and controls.
-    InputController* controls = nullptr;
-    while (!(PlayerController::Instance && CurrentSpline::Instance &&
-             (controls = engine::FindObjectOfType<InputController>()))) {
-        if (!Frame(game, frame, lastFrame)) {
-            say("the ride did not start within the frames");
-            return 3;
-        }
-    }
+    InputController* controls = EnterRace(game, scene, frame, lastFrame, say);
+    if (!controls) return 3;
+    if (hooks.bikeReady) hooks.bikeReady(*PlayerController::Instance);
     std::vector<engine::Vector3> points = CurrentSpline::Instance->spline->WorldControlPoints();
     auto* driver = engine::GameObject::Create("RideDriver").AddComponent<RideDriver>();
     driver->bike = PlayerController::Instance;

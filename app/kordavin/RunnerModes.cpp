@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view kModes[] = {"--bike-test", "--ride"};
+constexpr std::string_view kModes[] = {"--bike-test", "--ride", "--record", "--replay"};
 
 bool IsMode(std::string_view arg) {
     for (auto m : kModes)
@@ -29,6 +29,21 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
                 return -1;
             }
             mode.map = argv[++i];
+        }
+        if (arg == "--record") {
+            if (i + 2 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-' || argv[i + 2][0] == '\0') {
+                reason = "--record needs a map id and a file";
+                return -1;
+            }
+            mode.map = argv[++i];
+            mode.file = argv[++i];
+        }
+        if (arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                reason = "--replay needs a file";
+                return -1;
+            }
+            mode.file = argv[++i];
         }
         return 1;
     }
@@ -71,12 +86,12 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
 }
 
 bool CheckModeOptions(const RunnerMode& mode, std::string& reason) {
-    if (mode.partsGiven && !mode.bikeTest() && !mode.ride()) {
-        reason = "--parts belongs to --bike-test or --ride";
+    if (mode.partsGiven && !mode.bikeTest() && !mode.rides()) {
+        reason = "--parts belongs to --bike-test, --ride or --record";
         return false;
     }
-    if (mode.controls >= 0 && !mode.ride()) {
-        reason = "--controls belongs to --ride";
+    if (mode.controls >= 0 && !mode.rides()) {
+        reason = "--controls belongs to --ride or --record";
         return false;
     }
     return true;
@@ -99,5 +114,16 @@ const char* ModesUsage() {
            "                             prints the count, the race's start, every 10 s of the ride,\n"
            "                             each respawn and the finish (default frames 12000; exit 0\n"
            "                             once finished, 3 without a finish within the frames, 2 for\n"
-           "                             an unknown map or scheme)\n";
+           "                             an unknown map or scheme)\n"
+           "  --record MAP FILE [--controls N] [--parts stock|best]\n"
+           "                             rides map MAP as --ride does, on a duel bike whose ride is\n"
+           "                             recorded; at the finish the duel's result asks for the\n"
+           "                             upload, and the upload the local backend got is written to\n"
+           "                             FILE (exit 0 once written, 3 without it)\n"
+           "  --replay FILE              replays the recorded ride in FILE alone on its map: prints\n"
+           "                             the recorded finish (its first pose inside the finish), the\n"
+           "                             replay's time at its finish contact and the largest gap\n"
+           "                             between the replayed bike and the poses (exit 0 once the\n"
+           "                             replay finished, 3 when it did not, 2 for a file that is\n"
+           "                             not a readable recording, with the reason)\n";
 }

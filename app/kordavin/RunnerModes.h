@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// The runner's modes: at most one a run (`--bike-test`, `--ride MAP`), each with its own
+// The runner's modes: at most one a run (`--bike-test`, `--ride MAP`, `--record MAP FILE`, `--replay FILE`), each with its own
 // options. The plain run (boot and sign in) is the run without a mode.
 struct RunnerMode {
     // The mode's flag ("--bike-test"), or empty for the plain run.
@@ -16,9 +16,17 @@ struct RunnerMode {
     int controls = -1;
     // The player at the window rides, not the runner's hands (a window without --frames).
     bool playerRides = false;
+    // --record MAP FILE, --replay FILE: the recording's file.
+    std::string file;
 
     bool bikeTest() const { return name == "--bike-test"; }
     bool ride() const { return name == "--ride"; }
+    bool record() const { return name == "--record"; }
+    bool replay() const { return name == "--replay"; }
+    // The modes that ride the single ride with the runner's hands.
+    bool rides() const { return ride() || record(); }
+    // Every mode that goes on in a race of its own after the boot road.
+    bool onTrack() const { return rides() || replay(); }
 };
 
 // One command-line option if it belongs to the modes: returns 0 when it does not, 1 when

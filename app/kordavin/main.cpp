@@ -23,6 +23,8 @@
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/PlayerSenses.h"
+#include "app/kordavin/RecordMode.h"
+#include "app/kordavin/ReplayMode.h"
 #include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
@@ -195,14 +197,14 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
-    if (options.mode.ride() && !options.framesGiven) options.frames = kRideFrames;
+    if (options.mode.onTrack() && !options.framesGiven) options.frames = kRideFrames;
     // A player at the window rides the bike, by default tilting it with the keyboard.
     if (options.mode.ride() && options.window.window && !options.framesGiven) {
         options.mode.playerRides = true;
         if (options.mode.controls < 0) options.mode.controls = static_cast<int>(ControlsType::Gyro);
     }
     // A window runs until it is closed; a ride ends at its finish.
-    if (options.window.window && !options.framesGiven && !options.mode.ride())
+    if (options.window.window && !options.framesGiven && !options.mode.onTrack())
         options.frames = std::numeric_limits<int>::max();
     return 0;
 }
@@ -307,10 +309,23 @@ int main(int argc, char** argv) {
     // The maps are built from their designers' files, which the engine's resources hold.
     content::maps::RegisterMapScenes();
     std::string rideScene;
-    if (options.mode.ride()) {
+    if (options.mode.rides()) {
         auto scene = RideScene(options.mode);
         if (!scene) {
-            std::fprintf(stderr, "kordavin: --ride: no map '%s'\n", options.mode.map.c_str());
+            std::fprintf(stderr, "kordavin: %s: no map '%s'\n", options.mode.name.c_str(),
+                         options.mode.map.c_str());
+            return 2;
+        }
+        rideScene = *scene;
+    }
+    std::optional<BotRecordingData> replayed;
+    if (options.mode.replay()) {
+        std::string why;
+        replayed = LoadRecording(options.mode.file, why);
+        auto scene = replayed ? RecordingScene(*replayed) : std::nullopt;
+        if (replayed && !scene) why = "no map " + std::to_string(replayed->mapId);
+        if (!scene) {
+            std::fprintf(stderr, "kordavin: --replay: %s\n", why.c_str());
             return 2;
         }
         rideScene = *scene;
@@ -395,7 +410,7 @@ int main(int argc, char** argv) {
     // (a ride goes on in its own frames, which the window shows as well).
     for (; frame < options.frames && !engine::Application::quitRequested() &&
            !(firstSceneLoaded && options.queue.done() &&
-             (options.mode.ride() || (options.audioOut.empty() && !window.open())));
+             (options.mode.onTrack() || (options.audioOut.empty() && !window.open())));
          ++frame) {
         game.Step();
         if (window.Closed()) break;
@@ -407,7 +422,7 @@ int main(int argc, char** argv) {
         options.queue.AfterFrame(context);
         // The player on a first start: a guest, unless the presses given choose otherwise
         // or the player is at the window to choose.
-        if (!pressed && !options.queue.Has("--press") && (!window.open() || options.mode.ride())) {
+        if (!pressed && !options.queue.Has("--press") && (!window.open() || options.mode.onTrack())) {
             if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) {
                 const std::string caption = kordavin::PlayerSenses::CaptionOf(kGuestButton);
                 const auto result = engine::Press(kGuestButton);
@@ -424,6 +439,16 @@ int main(int argc, char** argv) {
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
     if (firstSceneLoaded && !window.Closed() && options.mode.ride())
         modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
+    if (firstSceneLoaded && !window.Closed() && options.mode.record()) {
+        auto upload = [&backend]() -> std::optional<std::string> {
+            auto calls = backend->CallsTo("AddBotRecordingDataV2");
+            if (calls.empty()) return std::nullopt;
+            return calls.back().payload;
+        };
+        modeStatus = RunRecord(game, options.mode, rideScene, frame, options.frames, upload, Say);
+    }
+    if (firstSceneLoaded && !window.Closed() && options.mode.replay())
+        modeStatus = RunReplay(game, *replayed, rideScene, frame, options.frames, Say);
     if (window.Closed()) Say("the window was closed");
     // The last frame drawn, the mode's too.
     bool screenshotWritten = true;

@@ -10,6 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Graphic.h"
+#include "game/duel/PlayerData.h"
+#include "game/duel/SavePlayerRide.h"
+#include "game/duel/match/NetworkIdentity.h"
 #include "game/ride/bike/JumpRotationController.h"
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
@@ -52,6 +56,8 @@ constexpr engine::WheelFrictionCurve kSidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 
 constexpr float kGroundPointY = -0.86f;
 // Seconds of real time after the start before the road distance counts.
 constexpr float kRoadDistanceDelay = 1.0f;
+// The name label floats this high above the pivot, over the rider's head.
+constexpr float kNameLabelY = 2.2f;
 
 engine::WheelCollider& Wheel(Transform& root, const char* name, float y, float z, GameObject*& mesh) {
     Transform& t = Child(root, name, {0.0f, y, z});
@@ -70,6 +76,31 @@ engine::WheelCollider& Wheel(Transform& root, const char* name, float y, float z
     renderer->SetSharedMaterial(engine::Material::Create("Standard", "BikeWheel"));
     mesh = &m.gameObject();
     return wheel;
+}
+
+// The duel's parts: the identity the duel flow sets, the recorder and the record, and the
+// name label above the rider. In a single ride the record switches itself off and hides
+// the label; the recorder keeps nothing unless the entry result asks for a recording.
+void AddDuelParts(GameObject& root, PlayerController& hub) {
+    auto* identity = root.AddComponent<NetworkIdentity>();
+    auto* recorder = root.AddComponent<SavePlayerRide>();
+    auto* record = root.AddComponent<PlayerData>();
+    Transform& label = Child(root.transform(), "playerName", {0.0f, kNameLabelY, 0.0f});
+    auto* name = label.gameObject().AddComponent<engine::Text>();
+    name->SetKind(engine::Text::Kind::TextMesh);
+    name->SetAlignment(engine::TextAnchor::MiddleCenter);
+
+    identity->playerData = record;
+    identity->playerController = &hub;
+    recorder->playerController = &hub;
+    record->playerController = &hub;
+    record->networkIdentity = identity;
+    record->playerInput = hub.input;
+    record->savePlayerRide = recorder;
+    record->rb = hub.playerRigidbody;
+    record->playerName = name;
+    hub.networkIdentity = identity;
+    hub.playerData = record;
 }
 
 void BuildBike(GameObject& root) {
@@ -150,6 +181,7 @@ void BuildBike(GameObject& root) {
     AddRiderAndRideEffects(root, *hub);
     AddBikeLook(root, *hub);
     AddBikeLooks(root);
+    AddDuelParts(root, *hub);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/menus/tutorial/MainTutorialController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/rider/BikerTextureSetter.h"
+#include "game/ride/track/GameController.h"
 
 namespace {
 double Now() { return engine::Time::realtimeSinceStartup(); }
@@ -69,6 +70,7 @@ void PlayerData::Initialize(const Player& player, bool bot) {
                 entry.GetInput();
             }
             entries_ = InputEntryCursor(recording->inputData);
+            appliedEntry_.reset();
         }
     }
 }
@@ -168,9 +170,18 @@ void PlayerData::ApplyEntryAt(float t) {
     if (!recording || !playerInput) return;
     const std::optional<std::size_t> index = entries_.EntryAt(t);
     if (!index || *index >= recording->inputData.size()) return;
+    const PlayerInputData& input = recording->inputData[*index].GetInput();
     // A restart entry puts the bike back onto the track in every step it is in effect:
-    // the physics carries out the restart flag it sets.
-    playerInput->UpdateInput(recording->inputData[*index].GetInput());
+    // the physics carries out the restart flag it sets. When the entry comes into effect
+    // the track puts the bike back on the course, as it did the recorded bike.
+    const bool entered = !appliedEntry_ || *appliedEntry_ != *index;
+    appliedEntry_ = *index;
+    playerInput->UpdateInput(input);
+    if (entered && input.r == 1) {
+        GameController* track = GameController::Instance();
+        PlayerController* hub = playerController.Get();
+        if (track && hub) track->RestartPlayer(*hub);
+    }
 }
 
 void PlayerData::ReplayStep() {

@@ -124,5 +124,8 @@ private:
     // The first step of a race writes its entry whatever the match client answers.
     bool firstEntryWritten_ = false;
     InputEntryCursor entries_;
+    // The recording's entry applied last: a restart entry asks the track once, when it
+    // comes into effect.
+    std::optional<std::size_t> appliedEntry_;
     engine::SubscriptionBag subscriptions_;
 };

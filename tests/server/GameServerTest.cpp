@@ -164,8 +164,9 @@ TEST_F(GameServerTest, AnUploadIsServedBackForItsMapWithANewIdAndTheAccountsPart
 }
 
 TEST_F(GameServerTest, AnotherMapWithoutAShippedRideFaults) {
+    // Maps 0-5 ship a ride each; map 6 has neither an upload nor a shipped ride.
     ASSERT_FALSE(Call("AddBotRecordingDataV2", Ride(2)).faulted);
-    EXPECT_TRUE(Call("OnGetBotInfoV5", Request(0, 3)).faulted);
+    EXPECT_TRUE(Call("OnGetBotInfoV5", Request(0, 6)).faulted);
     EXPECT_TRUE(Call("OnGetBotInfoV5", Request(0, -1)).faulted);
 }
 

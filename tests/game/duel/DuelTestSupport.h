@@ -44,25 +44,15 @@ protected:
         QEL::Firebase::FbManager::enterChampionshipResult = entry;
     }
 
-    // A duel bike: the template with its identity, recorder and record, initialised as
+    // A duel bike: the template (it carries its identity, recorder and record), initialised as
     // the duel flow does before its components start.
     PlayerData& DuelBike(bool own, engine::Vector3 at = {0.0f, 1.0f, 0.0f}) {
         PlayerController& hub = content::SpawnBike(at, engine::Quaternion::identity());
         engine::GameObject& bike = hub.gameObject();
-        auto* identity = bike.AddComponent<NetworkIdentity>();
+        auto* identity = bike.GetComponent<NetworkIdentity>();
         identity->isControlling = own;
         identity->id = own ? "me" : "bot";
-        hub.networkIdentity = identity;
-        auto* recorder = bike.AddComponent<SavePlayerRide>();
-        recorder->playerController = &hub;
-        auto* record = bike.AddComponent<PlayerData>();
-        record->playerController = &hub;
-        record->networkIdentity = identity;
-        record->playerInput = hub.input;
-        record->savePlayerRide = recorder;
-        record->rb = hub.playerRigidbody;
-        hub.playerData = record;
-        identity->playerData = record;
+        auto* record = bike.GetComponent<PlayerData>();
         record->Initialize(Player(identity->id, own ? "Me" : "Rival", own ? 0 : 1), !own);
         return *record;
     }

@@ -17,6 +17,8 @@
 #include "game/duel/match/NetworkClientActions.h"
 #include "game/menus/tutorial/MainTutorialController.h"
 #include "game/ride/rider/BikerTextureSetter.h"
+#include "game/ride/track/BikePathController.h"
+#include "game/ride/track/GameController.h"
 #include "tests/game/duel/DuelTestSupport.h"
 #include "tests/support/CaseNames.h"
 
@@ -62,11 +64,11 @@ TEST_F(ReplayTest, InitializeGivesTheLookTheNameAndReadsTheEntries) {
     for (bool own : {true, false}) {
         PlayerController& hub =
             content::SpawnBike({own ? 0.0f : 5.0f, 1.0f, 0.0f}, engine::Quaternion::identity());
-        auto* identity = hub.gameObject().AddComponent<NetworkIdentity>();
+        auto* identity = hub.gameObject().GetComponent<NetworkIdentity>();
         identity->isControlling = own;
         auto* look = hub.gameObject().AddComponent<BikerTextureSetter>();
         auto* label = engine::GameObject::Create("Name").AddComponent<engine::Text>();
-        auto* record = hub.gameObject().AddComponent<PlayerData>();
+        auto* record = hub.gameObject().GetComponent<PlayerData>();
         record->networkIdentity = identity;
         record->bikerTextureSetter = look;
         record->playerName = label;
@@ -113,6 +115,20 @@ TEST_F(ReplayTest, ARestartEntryRestartsTheBikeInEveryStepItIsInEffect) {
     bot.playerInput->restartBike = false;
     Replay(bot, 20);
     EXPECT_FALSE(bot.playerInput->restartBike);
+}
+
+TEST_F(ReplayTest, ARestartEntryAsksTheTrackOnceWhenItComesIntoEffect) {
+    Recording({Change(0.0f, 1.0f), Change(0.5f, 1.0f, 0.0f, 0, 1), Change(1.0f, 1.0f)}, 0);
+    auto* track = engine::GameObject::Create("GameController").AddComponent<GameController>();
+    track->splinePoints = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 20.0f}};
+    PlayerData& bot = DuelBike(false, {3.0f, 1.0f, 11.0f});
+    bot.playerController->bikePathController->passedPoint = -1;
+    bot.GameStarted();
+    Replay(bot, 28);  // past 0.50: the restart entry came into effect
+    EXPECT_EQ(bot.rb->position(), engine::Vector3(0.0f, 0.0f, 10.0f)) << "put back at the nearest point";
+    bot.rb->SetPosition({3.0f, 1.0f, 11.0f});
+    Replay(bot, 5);  // still in effect: the track is not asked again
+    EXPECT_EQ(bot.rb->position(), engine::Vector3(3.0f, 1.0f, 11.0f));
 }
 
 TEST_F(ReplayTest, PosesAreTargetsEverySecondStepAndTheLastEndsTheRide) {

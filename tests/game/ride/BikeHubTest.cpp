@@ -211,7 +211,7 @@ PlayerController& DuelBike(Vector3 at, bool controlling) {
     held.active = false;
     engine::GameObject& bike = engine::Instantiate(held);
     bike.transform().SetPosition(at);
-    auto* identity = bike.AddComponent<NetworkIdentity>();
+    auto* identity = bike.GetComponent<NetworkIdentity>();
     identity->isControlling = controlling;
     identity->id = controlling ? "me" : "bot";
     auto* hub = bike.GetComponent<PlayerController>();

@@ -222,7 +222,7 @@ TEST_F(RideSoundTest, TheReplayedBikeIsSilent) {
     FlatRoad();
     NetworkClient::IsOnlineGame = true;
     PlayerController& hub = content::SpawnBike({0.0f, 1.0f, 0.0f}, engine::Quaternion::identity());
-    auto* identity = hub.gameObject().AddComponent<NetworkIdentity>();
+    auto* identity = hub.gameObject().GetComponent<NetworkIdentity>();
     identity->isControlling = false;
     hub.networkIdentity = identity;
     hub.bicycleCode->SetEnabled(true);
