@@ -7,6 +7,7 @@
 #include "app/kordavin/RideDriver.h"
 #include "app/kordavin/RideHands.h"
 #include "app/kordavin/RideParts.h"
+#include "app/kordavin/WrongWayReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,7 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
     auto finish = GameController::OnGameFinished.Subscribe([&](float time) {
         if (!finished) finished = time;
     });
+    auto wrongWay = ReportWrongWay(say);
 
     MainMenuController::mapToLoad = scene;
     // Pressed as soon as a player could (once the loading canvas is gone).

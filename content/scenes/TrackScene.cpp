@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
+#include "content/scenes/RaceStanding.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -29,6 +30,7 @@ void Track(engine::Scene&) {
 
     engine::Canvas& overlay = engine::ui::CreateCanvas("RaceOverlay", kRaceOverlayOrder);
     BuildControlsOverlay(overlay.transform());
+    BuildRaceStanding(overlay.transform());
     overlay.gameObject().AddComponent<UIController>();
 }
 

@@ -1,5 +1,6 @@
 #include "game/ride/hud/PlayersIndicatorsController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -81,11 +82,13 @@ void PlayersIndicatorsController::OnBikeRestarted(const PlayerController& bike, 
     const engine::Vector3 at = BodyPosition(bike);
     if (&bike == BikeOf(playerIndicator)) {
         playerNearestCheckpoint = point;
+        playerSeeded_ = true;
         MeasureCheckpoints(points, at, point, playerDistanceToNextCheckpoint,
                            playerDistanceToSecondCheckpoint);
     }
     if (&bike == BikeOf(opponentIndicator)) {
         opponentNearestCheckpoint = point;
+        opponentSeeded_ = true;
         MeasureCheckpoints(points, at, point, opponentDistanceToNextCheckpoint,
                            opponentDistanceToSecondCheckpoint);
     }
@@ -102,6 +105,16 @@ void PlayersIndicatorsController::Update() {
     }
     const engine::Vector3 playerAt = BodyPosition(*player);
     const engine::Vector3 opponentAt = BodyPosition(*opponent);
+    const auto& points = CourseControlPoints(splinePoints);
+    if (!playerSeeded_ && !points.empty()) {
+        playerNearestCheckpoint = std::max(playerNearestCheckpoint, StartingCheckpoint(points, playerAt));
+        playerSeeded_ = true;
+    }
+    if (!opponentSeeded_ && !points.empty()) {
+        opponentNearestCheckpoint =
+            std::max(opponentNearestCheckpoint, StartingCheckpoint(points, opponentAt));
+        opponentSeeded_ = true;
+    }
     SetPlayerNearestCheckpoint(playerAt, playerNearestCheckpoint, playerDistanceToNextCheckpoint,
                                playerDistanceToSecondCheckpoint);
     SetPlayerNearestCheckpoint(opponentAt, opponentNearestCheckpoint, opponentDistanceToNextCheckpoint,

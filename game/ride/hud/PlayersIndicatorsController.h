@@ -66,5 +66,8 @@ public:
 private:
     engine::Routine WaitToStart();
     void OnBikeRestarted(const PlayerController& bike, int point);
+    // Whether each rider's index has been set from where its bike stood.
+    bool playerSeeded_ = false;
+    bool opponentSeeded_ = false;
     engine::Subscription restarted_;
 };

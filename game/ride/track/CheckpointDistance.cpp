@@ -1,9 +1,11 @@
 #include "game/ride/track/CheckpointDistance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/geometry/Spline.h"
 #include "game/ride/track/CurrentSpline.h"
+#include "game/ride/track/GameController.h"
 
 double RoundedDistance(engine::Vector3 from, engine::Vector3 to) {
     const double d = engine::Vector3::Distance(from, to);
@@ -21,6 +23,10 @@ void MeasureCheckpoints(const std::vector<engine::Vector3>& points, engine::Vect
     toFirst = RoundedDistance(position, points[static_cast<std::size_t>(index)]);
     if (HasPointAfter(points, index))
         toSecond = RoundedDistance(position, points[static_cast<std::size_t>(index) + 1]);
+}
+
+int StartingCheckpoint(const std::vector<engine::Vector3>& points, engine::Vector3 position) {
+    return std::max(0, NearestControlPoint(points, position, 0, GameController::kRespawnLookAhead));
 }
 
 const std::vector<engine::Vector3>& CourseControlPoints(std::vector<engine::Vector3>& cache) {

@@ -19,5 +19,10 @@ bool HasPointAfter(const std::vector<engine::Vector3>& points, int index);
 void MeasureCheckpoints(const std::vector<engine::Vector3>& points, engine::Vector3 position, int index,
                         double& toFirst, double& toSecond);
 
+// The control point a rider starts counting from: the nearest of the course's first few
+// points. A course may begin with points behind the start line, and the count only moves
+// on past a point the rider rides by, so it cannot start at the very first point.
+int StartingCheckpoint(const std::vector<engine::Vector3>& points, engine::Vector3 position);
+
 // The course's control points in world space, read into `cache` while it is empty.
 const std::vector<engine::Vector3>& CourseControlPoints(std::vector<engine::Vector3>& cache);

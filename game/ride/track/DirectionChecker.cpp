@@ -1,5 +1,7 @@
 #include "game/ride/track/DirectionChecker.h"
 
+#include <algorithm>
+
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,6 +46,7 @@ void DirectionChecker::OnBikeRestarted(const PlayerController& bike, int point) 
     const auto& points = CourseControlPoints(splinePoints);
     if (!body || point < 0 || static_cast<std::size_t>(point) >= points.size()) return;
     nearestPointIndex = point;
+    seeded_ = true;
     playerPos = body->position();
     MeasureCheckpoints(points, playerPos, nearestPointIndex, distanceToFirst, distanceToSecond);
 }
@@ -64,6 +67,10 @@ void DirectionChecker::Update() {
     }
 
     playerPos = body->position();
+    if (!seeded_ && !points.empty()) {
+        nearestPointIndex = std::max(nearestPointIndex, StartingCheckpoint(points, playerPos));
+        seeded_ = true;
+    }
     // Past the last point's predecessor the course is over: nothing is decided any more.
     if (!HasPointAfter(points, nearestPointIndex)) return;
     const auto i = static_cast<std::size_t>(nearestPointIndex);

@@ -37,6 +37,8 @@ public:
 private:
     void OnRestartButton();
     void OnBikeRestarted(const PlayerController& bike, int point);
+    // Whether the index has been set from where the bike stands.
+    bool seeded_ = false;
     engine::Subscription restartButton_;
     engine::Subscription restarted_;
 };

@@ -169,6 +169,17 @@ TEST_F(RacePosition, ARespawnAheadStartsTheRiderCountingFromThere) {
     EXPECT_EQ(PlayerCard().position, 0);
 }
 
+TEST_F(RacePosition, RidersStartingPastTheFirstPointsCountFromTheNearest) {
+    Finish();
+    Attach();
+    Frame(15, 15);
+    EXPECT_EQ(controller->playerNearestCheckpoint, 1);
+    Frame(16, 15);
+    EXPECT_EQ(controller->playerNearestCheckpoint, 2);
+    EXPECT_EQ(controller->opponentNearestCheckpoint, 1);
+    EXPECT_EQ(PlayerCard().position, 0);
+}
+
 TEST_F(RacePosition, ACardGetsItsBikeOnceTheControllerExists) {
     engine::Destroy(&controller->gameObject());
     Step();
