@@ -10,6 +10,7 @@
 #include "app/kordavin/RideJumpReport.h"
 #include "app/kordavin/RideParts.h"
 #include "engine/core/Application.h"
+#include "app/kordavin/WrongWayReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -103,6 +104,7 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
     auto finish = GameController::OnGameFinished.Subscribe([&](float time) {
         if (!finished) finished = time;
     });
+    auto wrongWay = ReportWrongWay(say);
 
     InputController* controls = EnterRace(game, scene, frame, lastFrame, say);
     if (!controls) return 3;

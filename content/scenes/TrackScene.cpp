@@ -4,6 +4,7 @@
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
 #include "content/scenes/RaceCameraRig.h"
+#include "content/scenes/RaceStanding.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +34,7 @@ void Track(engine::Scene&) {
 
     engine::Canvas& overlay = engine::ui::CreateCanvas("RaceOverlay", kRaceOverlayOrder);
     BuildControlsOverlay(overlay.transform());
+    BuildRaceStanding(overlay.transform());
     overlay.gameObject().AddComponent<UIController>();
 }
 

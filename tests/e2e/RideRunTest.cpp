@@ -70,6 +70,8 @@ TEST_P(RideRun, FinishesTheMap) {
     EXPECT_TRUE(Has(run, "camera on\ncount 3\n"));
     EXPECT_TRUE(Has(run, "t 10.0 s: "));
     EXPECT_GT(FinishTime(run), 0.0f);
+    // Riding the course forward never shows the wrong-way warning.
+    EXPECT_FALSE(Has(run, "wrong-way warning shown"));
     // The slider steers smoothly: that bike never leaves the road.
     if (c.scheme == 5) {
         EXPECT_TRUE(Has(run, " 0 respawns\n"));

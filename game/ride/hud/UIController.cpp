@@ -5,6 +5,7 @@
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkClientActions.h"
 #include "game/ride/bike/PlayerController.h"
+#include "game/ride/hud/PlayersIndicatorsController.h"
 #include "game/ride/track/GameController.h"
 
 std::function<void()>& UIController::StartGameplay() {
@@ -21,7 +22,10 @@ engine::Routine UIController::StartRoutine() {
     else
         engine::Debug::Log("[UIController] a ride starts; no ad manager is told");
     co_await engine::WaitUntil([] { return PlayerController::Instance.Get() != nullptr; });
-    if (!NetworkClient::IsOnlineGame) StartCoroutine(OfflineCount());
+    if (NetworkClient::IsOnlineGame) co_return;
+    if (PlayerController* own = PlayerController::Instance.Get())
+        PlayersIndicatorsController::InitializeIndicator(*own, false);
+    StartCoroutine(OfflineCount());
 }
 
 engine::Routine UIController::OfflineCount() {

@@ -12,7 +12,7 @@
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/track/BikePathController.h"
-#include "game/ride/track/CurrentSpline.h"
+#include "game/ride/track/CheckpointDistance.h"
 
 GameState GameController::gameState = GameState::WaitForPlayersToJoin;
 float GameController::gameTime = 0.0f;
@@ -20,6 +20,7 @@ int GameController::currentChampionshipId = 0;
 int GameController::currentMapId = 0;
 engine::Event<float> GameController::OnGameFinished;
 engine::Event<> GameController::OnRestartBike;
+engine::Event<const PlayerController&, int> GameController::OnBikeRestarted;
 
 namespace {
 
@@ -30,6 +31,7 @@ const bool registered = engine::RegisterStaticReset([] {
     GameController::currentMapId = 0;
     GameController::OnGameFinished.Clear();
     GameController::OnRestartBike.Clear();
+    GameController::OnBikeRestarted.Clear();
     GameController::playerShowcaseTime = 2.0f;
 });
 
@@ -100,14 +102,7 @@ void GameController::OnDestroy() {
     OnGameFinished.Clear();
 }
 
-const std::vector<engine::Vector3>& GameController::SplinePoints() {
-    if (splinePoints.empty()) {
-        const CurrentSpline* current = CurrentSpline::Instance.Get();
-        const engine::Spline* spline = current ? current->spline.Get() : nullptr;
-        if (spline) splinePoints = spline->WorldControlPoints();
-    }
-    return splinePoints;
-}
+const std::vector<engine::Vector3>& GameController::SplinePoints() { return CourseControlPoints(splinePoints); }
 
 int GameController::RestartPlayer(PlayerController& bike) {
     engine::Rigidbody* body = bike.playerRigidbody.Get();
@@ -149,6 +144,7 @@ int GameController::RestartPlayer(PlayerController& bike) {
     body->SetVelocity(engine::Vector3::zero());
     movedBody = body;
     if (progress) progress->passedPoint = target;
+    OnBikeRestarted.Raise(bike, target);
     return target;
 }
 

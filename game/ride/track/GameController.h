@@ -35,6 +35,9 @@ public:
     static engine::Event<float> OnGameFinished;
     // Raised by the race screen's restart button before it restarts the bike.
     static engine::Event<> OnRestartBike;
+    // Raised by every RestartPlayer that moved a bike, with the control point it was put at:
+    // whoever tracks that bike's progress starts again from there.
+    static engine::Event<const PlayerController&, int> OnBikeRestarted;
     // Seconds the match summary gives the finish camera.
     static inline float playerShowcaseTime = 2.0f;
 
