@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bench/BareBikeRig.h"
-#include "bench/StockProfile.h"
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestCourse.h"
 #include "content/scenes/BikeTestScene.h"
@@ -18,6 +17,7 @@
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/bicycle_code.h"
+#include "tests/support/StockProfile.h"
 
 namespace bench_rig {
 
@@ -41,7 +41,7 @@ struct RideRig {
 
     explicit RideRig(int count) {
         engine = std::make_unique<Engine>(EngineConfig{}, std::make_shared<TestClock>());
-        QEL::Firebase::Prefs::data = StockProfile();
+        QEL::Firebase::Prefs::data = testing_support::StockProfile();
         content::RegisterBikeTestScene();
         SceneManager::LoadScene("BikeTest");
         engine->Step();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/BenchCollector.h"
-#include "bench/StockProfile.h"
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/CourseMesh.h"
@@ -35,6 +34,7 @@
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/bicycle_code.h"
+#include "tests/support/StockProfile.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ struct RideScene {
     RideScene() {
         engine = std::make_unique<Engine>(EngineConfig{}, std::make_shared<TestClock>());
         content::NameRideLayers();
-        QEL::Firebase::Prefs::data = bench_rig::StockProfile();
+        QEL::Firebase::Prefs::data = testing_support::StockProfile();
         gl::WindowOptions options;
         options.hidden = true;
         options.paceFrames = false;

@@ -1,8 +1,8 @@
 #include "content/prefabs/BikePrefab.h"
 
 #include "content/prefabs/BikeLook.h"
+#include "content/prefabs/BikeShapes.h"
 #include "content/prefabs/PrefabChild.h"
-#include "content/prefabs/BikeLooks.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/prefabs/RiderParts.h"
 #include "engine/core/GameObject.h"
@@ -180,7 +180,7 @@ void BuildBike(GameObject& root) {
 
     AddRiderAndRideEffects(root, *hub);
     AddBikeLook(root, *hub);
-    AddBikeLooks(root);
+    AddBikeShapes(root);
     AddDuelParts(root, *hub);
 }
 

@@ -20,20 +20,11 @@
 #include "game/ride/bike/PlayerInput.h"
 #include "game/ride/bike/bicycle_code.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StockProfile.h"
 
 namespace ride_test {
 
-// A profile riding the stock part of every part type.
-inline std::shared_ptr<PrefsData> StockProfile() {
-    auto profile = std::make_shared<PrefsData>();
-    for (int type = 0; type <= static_cast<int>(PartType::crankset); ++type) {
-        BikeParts entry;
-        entry.partType = static_cast<PartType>(type);
-        entry.partLevels = {1};
-        profile->bikeParts.push_back(entry);
-    }
-    return profile;
-}
+using testing_support::StockProfile;
 
 // Each test in a fresh engine with the stock profile and the template bike at hand.
 class RideTest : public testing_support::EngineTest {

@@ -1,4 +1,4 @@
-#include "content/prefabs/BikeLooks.h"
+#include "content/prefabs/BikeShapes.h"
 
 #include <memory>
 
@@ -67,7 +67,7 @@ void WheelLook::LateUpdate() {
     transform().SetPositionAndRotation(position, rotation);
 }
 
-void AddBikeLooks(GameObject& bike) {
+void AddBikeShapes(GameObject& bike) {
     Transform& t = bike.transform();
     Transform* lean = t.Find("bikeRot");
     Transform* sway = t.Find("bikeRot/bikePedalsAnimRot");

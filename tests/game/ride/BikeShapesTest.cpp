@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/prefabs/BikeLooks.h"
+#include "content/prefabs/BikeShapes.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Mesh.h"
 #include "engine/render/Material.h"

@@ -14,10 +14,10 @@ public:
     void LateUpdate() override;
 };
 
-// The bike's looks until a designer's meshes take their place: plain shapes that read at a
+// The bike's drawn shapes until a designer's meshes take their place: plain shapes that read at a
 // glance in a ride. A frame and fork on the leaning part, a handlebar that steers, two
 // wheels with crossed spokes that turn, and a rider (legs, body, head) who sways with the
 // cranks. None of them collides; all sit on the bike's layer.
-void AddBikeLooks(engine::GameObject& bike);
+void AddBikeShapes(engine::GameObject& bike);
 
 }  // namespace content

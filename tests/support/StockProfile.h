@@ -5,7 +5,8 @@
 #include "game/core/data/PartType.h"
 #include "game/core/data/Prefs.h"
 
-namespace bench_rig {
+// Shared by the tests and the benchmarks that ride the template bike.
+namespace testing_support {
 
 // A profile riding the stock part (level 1) of every part type.
 inline std::shared_ptr<PrefsData> StockProfile() {
@@ -19,4 +20,4 @@ inline std::shared_ptr<PrefsData> StockProfile() {
     return profile;
 }
 
-}  // namespace bench_rig
+}  // namespace testing_support
