@@ -6,6 +6,8 @@
 # (the SDK stand-ins and the game's backend calls) and the engine's threaded tests
 # (label "threads"). KORDAVIN_SKIP_TSAN=1 skips that. Between the two, each fuzz target
 # runs for a few seconds (scripts/fuzz.sh).
+# KORDAVIN_DROP_BUILDS=1 (set by CI) removes each build tree once its tests have passed, so the
+# three trees never take disk at the same time (the sanitizer builds are several GB each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,11 +24,14 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE render "$@"
 # skipped; here they must run.
 KORDAVIN_RENDER_TESTS_REQUIRED=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build" --output-on-failure -j "$jobs" -L render "$@"
+drop_build() { if [ "${KORDAVIN_DROP_BUILDS:-0}" = 1 ]; then rm -rf "$1"; fi; }
+drop_build "$build"
 
 # A few seconds of fuzzing each reader of outside input, on its corpus, so a regression
 # shows (clang builds its own tree). KORDAVIN_SKIP_FUZZ=1 skips it.
 if [ "${KORDAVIN_SKIP_FUZZ:-0}" != 1 ]; then
     bash scripts/fuzz.sh "${KORDAVIN_FUZZ_SECONDS:-5}"
+    drop_build "${KORDAVIN_FUZZ_BUILD:-build/fuzz}"
 fi
 
 if [ "${KORDAVIN_SKIP_TSAN:-0}" != 1 ]; then
@@ -36,4 +41,5 @@ if [ "${KORDAVIN_SKIP_TSAN:-0}" != 1 ]; then
     cmake --build "$tsan" -j "$jobs"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
     ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L 'sdk|game|threads'
+    drop_build "$tsan"
 fi
