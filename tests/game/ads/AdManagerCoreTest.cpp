@@ -163,6 +163,10 @@ TEST_F(AdManagerTest, TheAgeDownloadWaitsAndTheAgeQuestionIsFalseUntilAConfigura
     host.SetMode(AdHost::kAgeConfigPath, sdk::adhost::Mode::Hold);
     AgeTagManager::SetAge(30);
     MyAdManager& ads = Started();
+    // The ad configuration's download comes first, over loopback: under load it can take more
+    // frames than a fixed count, so wait for the held age request itself, then hold a while.
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::WaitingForAgeConfig; }));
+    ASSERT_TRUE(host.WaitForRequests(AdHost::kAgeConfigPath, 1, 10.0));
     Steps(120);
     EXPECT_EQ(ads.stage(), Stage::WaitingForAgeConfig);
     EXPECT_FALSE(AgeQuestionSettled()) << "an age is stored, but no gate configuration is in force";
