@@ -10,8 +10,8 @@ namespace sdk::ads {
 namespace {
 
 // The error a failed load reports; none when the network gives no reason.
-std::optional<LoadAdError> ErrorOf(LoadOutcome outcome, const std::string& unitId) {
-    if (outcome == LoadOutcome::NoFill) return LoadAdError{3, "No fill.", "stand-in response: no ad for " + unitId};
+std::optional<LoadAdError> ErrorOf(LoadOutcome outcome) {
+    if (outcome == LoadOutcome::NoFill) return LoadAdError{3, "No fill.", "stand-in response: no fill"};
     if (outcome == LoadOutcome::Error) return LoadAdError{0, "Internal error.", std::nullopt};
     return std::nullopt;
 }
@@ -23,7 +23,7 @@ void GiveLoadOutcome(LoadOutcome outcome, const std::string& unitId, const Done&
         done(std::make_shared<Ad>(unitId), nullptr);
         return;
     }
-    const auto error = ErrorOf(outcome, unitId);
+    const auto error = ErrorOf(outcome);
     done(nullptr, error ? &*error : nullptr);
 }
 
@@ -190,7 +190,7 @@ void BannerView::LoadAd(const AdRequest&) {
             return;
         }
         if (!failed) return;
-        const auto error = ErrorOf(outcome, self->unitId_);
+        const auto error = ErrorOf(outcome);
         failed(error ? &*error : nullptr);
     });
 }
