@@ -115,3 +115,33 @@ TEST(AdsRoadTest, BadHostArgumentsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(AdsRoadTest, TheNetworksRequestsAndLoadsArePrintedAndWithoutFillTheRetries) {
+    testing_support::TempDir data;
+    ProgramRun filled = Kordavin(Folder(data) + "--frames 1200");
+    SCOPED_TRACE(filled.output);
+    EXPECT_EQ(filled.status, 0);
+    EXPECT_TRUE(Has(filled, "ads: request rewarded kordavin-standin-rewarded-01"));
+    EXPECT_TRUE(Has(filled, "ads: rewarded kordavin-standin-rewarded-01 loaded"));
+
+    testing_support::TempDir empty;
+    ProgramRun unfilled = Kordavin(Folder(empty) + "--frames 1500 --ad-fill none");
+    SCOPED_TRACE(unfilled.output);
+    EXPECT_EQ(unfilled.status, 0);
+    EXPECT_TRUE(Has(unfilled, "ads: rewarded kordavin-standin-rewarded-01 failed to load, re-request in 10 s"));
+    EXPECT_TRUE(Has(unfilled, "ads: interstitial failed to load, re-request in 10 s"));
+    EXPECT_EQ(Occurrences(unfilled.output, "ads: request rewarded kordavin-standin-rewarded-01\n"), 2)
+        << "asked for again ten seconds after its failure";
+    EXPECT_TRUE(Has(unfilled, "finished after 1500 frames")) << "the run goes on to show the retries";
+    EXPECT_EQ(Kordavin("--ad-fill some").status, 2);
+}
+
+}  // namespace
