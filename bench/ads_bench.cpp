@@ -42,8 +42,8 @@ void BM_FrameWithAdManager(benchmark::State& state) {
     sdk::android::ConnectivityPlugin::SetConnected(false);
     MyAdManager* ads = MyAdManager::Instance();
     ads->Init();
-    e.RunUntil([&] { return ads->stage() == MyAdManager::Stage::NoModule; }, 600);
-    if (ads->stage() != MyAdManager::Stage::NoModule) state.SkipWithError("the manager did not settle");
+    e.RunUntil([&] { return ads->stage() == MyAdManager::Stage::ModuleReady; }, 600);
+    if (ads->stage() != MyAdManager::Stage::ModuleReady) state.SkipWithError("the manager did not settle");
     e.RunFrames(5);
     for (auto _ : state) e.Step();
 }

@@ -57,7 +57,7 @@ void AdsReport::OnEndOfFrame() {
     }
     if (settled_) return;
     if (stage == AdManagerCore::Stage::NoModule || stage == AdManagerCore::Stage::ModuleReady) {
-        if (stage == AdManagerCore::Stage::NoModule) say_("ads: age settled, no module yet");
+        if (stage == AdManagerCore::Stage::NoModule) say_("ads: age settled, no module this run");
         SayChoice(*handler);
         say_("ads: module step: " + ads->moduleOutcome());
     } else if (stage == AdManagerCore::Stage::VersionExcluded)

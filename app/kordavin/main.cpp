@@ -18,6 +18,7 @@
 
 #include "app/kordavin/AdHostRun.h"
 #include "app/kordavin/AdsReport.h"
+#include "app/kordavin/AdTrafficReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/MenuStackLog.h"
@@ -57,6 +58,7 @@ struct Options {
     RunnerQueue queue;
     RunnerMode mode;
     AdHostOptions adHost;
+    AdFillOption adFill;
     bool framesGiven = false;
     std::optional<engine::SystemLanguage> language;
     std::string audioOut;
@@ -84,6 +86,7 @@ void PrintUsage() {
         "cannot be used (or, with --window, there is no display to draw on)\n");
     std::printf("%s", QueueUsage());
     std::printf("%s", AdHostUsage());
+    std::printf("%s", AdFillUsage());
     std::printf("%s", WindowUsage());
     std::printf("%s", ModesUsage());
 }
@@ -160,6 +163,11 @@ int Parse(int argc, char** argv, Options& options) {
             }
         } else if (int host = ParseAdHostOption(argc, argv, i, options.adHost, reason); host != 0) {
             if (host < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
+        } else if (int fill = ParseAdFillOption(argc, argv, i, options.adFill, reason); fill != 0) {
+            if (fill < 0) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
                 return 1;
             }
@@ -354,6 +362,8 @@ int main(int argc, char** argv) {
     }
     game.GetSystem<TransferPacer>().SetHost(adHost.host());
     game.GetSystem<AdsReport>().SetSay(Say);
+    AdTrafficReport adTraffic;
+    adTraffic.Start(options.adFill, Say);
 
     // The embedded default: the local backend, answered by the local game server where it
     // has rules and by the shipped fixtures elsewhere. Its replies are completed on a
@@ -410,7 +420,7 @@ int main(int argc, char** argv) {
     // (a ride goes on in its own frames, which the window shows as well).
     for (; frame < options.frames && !engine::Application::quitRequested() &&
            !(firstSceneLoaded && options.queue.done() &&
-             (options.mode.onTrack() || (options.audioOut.empty() && !window.open())));
+             (options.mode.onTrack() || (options.audioOut.empty() && !window.open() && !options.adFill.given)));
          ++frame) {
         game.Step();
         if (window.Closed()) break;

@@ -23,8 +23,8 @@ TEST(AdsRoadTest, TheBootRoadPrintsTheAdLibrarysSteps) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Has(run, "ads: started, locale en-GB, 5 rewarded slots"));
     EXPECT_TRUE(Has(run, "ads: age-gate configuration downloaded: gate off, rating T"));
-    EXPECT_TRUE(Has(run, "ads: age settled, no module yet"));
-    EXPECT_LT(run.output.find("ads: age settled"), run.output.find("backend ready"))
+    EXPECT_TRUE(Has(run, "ads: module step: module QEL.Ads.Internal.AdMobManager"));
+    EXPECT_LT(run.output.find("ads: module step"), run.output.find("backend ready"))
         << "the age step comes first";
 }
 
@@ -57,7 +57,7 @@ TEST(AdsRoadTest, AGateOnConfigurationShowsTheAgeWindowAndWaitsForIt) {
     SCOPED_TRACE(run.output);
     EXPECT_TRUE(Has(run, "ads: age-gate configuration downloaded: gate on, rating M17+"));
     EXPECT_TRUE(Has(run, "age window shown"));
-    EXPECT_FALSE(Has(run, "ads: age settled")) << "nobody entered an age";
+    EXPECT_FALSE(Has(run, "ads: module step")) << "nobody entered an age";
     EXPECT_FALSE(Has(run, "backend ready"));
     EXPECT_EQ(run.status, 3);
 }
@@ -70,7 +70,7 @@ TEST(AdsRoadTest, TheBootRoadPrintsTheAdConfigurationsChoiceAndTheRunsAreCounted
     EXPECT_TRUE(Has(first, "ads: configuration Remote, id kordavin-host-1; download: downloaded"));
     EXPECT_TRUE(Has(first, "ads: group all, subconfig 1")) << "the host's rules hold from the first run";
     EXPECT_TRUE(Has(first, "ads: counters session 1, session_time 0, gameplay 0"));
-    EXPECT_TRUE(Has(first, "ads: module step: no module: QEL.Ads.Internal.AdMobManager cannot be loaded"));
+    EXPECT_TRUE(Has(first, "ads: module step: module QEL.Ads.Internal.AdMobManager"));
     ProgramRun second = Kordavin(Folder(data) + "--frames 1200 --ad-host fail");
     SCOPED_TRACE(second.output);
     EXPECT_TRUE(Has(second, "ads: configuration Saved, id kordavin-host-1; download: failed"));
@@ -112,6 +112,36 @@ TEST(AdsRoadTest, BadHostArgumentsAreRefused) {
         Kordavin(Folder(data) + "--age-config '" + (data.path() / "missing.json").string() + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Has(run, "--age-config")) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(AdsRoadTest, TheNetworksRequestsAndLoadsArePrintedAndWithoutFillTheRetries) {
+    testing_support::TempDir data;
+    ProgramRun filled = Kordavin(Folder(data) + "--frames 1200");
+    SCOPED_TRACE(filled.output);
+    EXPECT_EQ(filled.status, 0);
+    EXPECT_TRUE(Has(filled, "ads: request rewarded kordavin-standin-rewarded-01"));
+    EXPECT_TRUE(Has(filled, "ads: rewarded kordavin-standin-rewarded-01 loaded"));
+
+    testing_support::TempDir empty;
+    ProgramRun unfilled = Kordavin(Folder(empty) + "--frames 1500 --ad-fill none");
+    SCOPED_TRACE(unfilled.output);
+    EXPECT_EQ(unfilled.status, 0);
+    EXPECT_TRUE(Has(unfilled, "ads: rewarded kordavin-standin-rewarded-01 failed to load, re-request in 10 s"));
+    EXPECT_TRUE(Has(unfilled, "ads: interstitial failed to load, re-request in 10 s"));
+    EXPECT_EQ(Occurrences(unfilled.output, "ads: request rewarded kordavin-standin-rewarded-01\n"), 2)
+        << "asked for again ten seconds after its failure";
+    EXPECT_TRUE(Has(unfilled, "finished after 1500 frames")) << "the run goes on to show the retries";
+    EXPECT_EQ(Kordavin("--ad-fill some").status, 2);
 }
 
 }  // namespace

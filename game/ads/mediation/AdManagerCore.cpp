@@ -13,7 +13,6 @@
 #include "game/ads/mediation/Logger.h"
 #include "game/ads/mediation/ModuleManager.h"
 #include "game/core/util/VersionChecker.h"
-#include "sdk/ads/RewardedVideo.h"
 
 namespace QEL::Ads {
 
@@ -42,7 +41,7 @@ const char* AdManagerCore::StageName(Stage stage) {
         case Stage::VersionExcluded:
             return "version excluded";
         case Stage::NoModule:
-            return "age settled, no module yet";
+            return "age settled, no module";
         case Stage::ModuleReady:
             return "module initialised";
         case Stage::SetUpFailed:
@@ -145,7 +144,11 @@ void AdManagerCore::CheckESRB() {
 }
 
 void AdManagerCore::RefreshSubConfig() {
-    if (configHandler) configHandler->RefreshSubConfig();
+    if (!configHandler) return;
+    configHandler->RefreshSubConfig();
+    if (AdsEnabled() && configHandler->AreAnyIngameInterstitialsActive() && adSetterInitialized &&
+        adSetter->IsIngameInterstitialMain() && !adSetter->IsInterstitialLoaded() && IsReadyForRequests())
+        EnqueueInterstitialRequest();
 }
 
 void AdManagerCore::SetMaxAdContentRating(AdHelper::AdContentFiltering rating) {
@@ -182,11 +185,8 @@ void AdManagerCore::InitializeMediationSource() {
         moduleOutcome_ = engine::Application::isEditor() ? "no module on a development host"
                                                          : "no module: " + moduleName + " cannot be loaded";
         Logger::Log(kTag, moduleOutcome_);
-        // No module for the rest of the run; the rewarded videos are still asked of the
-        // network's stand-in directly.
+        // No module and no ads for the rest of the run.
         stage_ = Stage::NoModule;
-        const int slots = AdParameters::current.GetRewardedVideoSlotAdsCount();
-        for (int slot = 1; slot <= slots; ++slot) RequestRewardedVideo(slot);
         return;
     }
     adSetter = Internal::ModuleManager::adSetter();
@@ -199,6 +199,7 @@ void AdManagerCore::InitializeMediationSource() {
     adSetterInitialized = true;
     moduleOutcome_ = "module " + Internal::ModuleManager::moduleClassName();
     stage_ = Stage::ModuleReady;
+    if (!AdParameters::current.delayInitialRequests || triedDelayedRequestsWithNoSetter) RequestInitialAds();
 }
 
 const char* AdManagerCore::ModuleClassName(AdHelper::MediationSource source) {
@@ -218,39 +219,59 @@ void AdManagerCore::ListenForEvents() {
     auto& hub = Internal::AdsListener::events();
     AdManagerEvents* events = &events_;
     engine::Handle<AdManagerCore> self(this);
-    // The in-game unit becomes main after a failed load and after a close, before the
-    // manager's own event.
-    auto ingameMain = [self] {
-        if (self && self->adSetter) self->adSetter->SwitchMainInterstitialToIngame();
-    };
     auto relay = [&](auto& from, auto& to) {
         hubSubscriptions_ += from.Subscribe([&to](auto&&... args) { to.Raise(args...); });
     };
+    // Each retry is arranged before the manager's own event, so its subscribers see it.
     hubSubscriptions_ +=
         hub.onInterstitialReceivedEvent.Subscribe([events] { events->InterstitialReceivedEvent.Raise(); });
-    hubSubscriptions_ += hub.onInterstitialReceiveFailedEvent.Subscribe([events, ingameMain] {
-        ingameMain();
+    hubSubscriptions_ += hub.onInterstitialReceiveFailedEvent.Subscribe([self, events] {
+        if (self) {
+            self->ScheduleInterstitialRequest(self->secondsToRequestInterstitialOnFail);
+            if (self->adSetter) self->adSetter->SwitchMainInterstitialToIngame();
+        }
         events->InterstitialReceiveFailedEvent.Raise();
     });
-    hubSubscriptions_ += hub.onInterstitialDismissedEvent.Subscribe([events, ingameMain] {
-        ingameMain();
+    hubSubscriptions_ += hub.onInterstitialDismissedEvent.Subscribe([self, events] {
+        if (self) {
+            if (self->adSetter) self->adSetter->SwitchMainInterstitialToIngame();
+            self->ScheduleInterstitialRequest(self->secondsToRequestInterstitialOnSuccess);
+        }
         events->InterstitialDismissedEvent.Raise();
     });
     relay(hub.onInterstitialShownEvent, events->InterstitialShownEvent);
-    relay(hub.onInterstitialShowFailedEvent, events->InterstitialShowFailedEvent);
+    hubSubscriptions_ += hub.onInterstitialShowFailedEvent.Subscribe([self, events] {
+        if (self) self->ScheduleInterstitialRequest(self->secondsToRequestInterstitialOnFail);
+        events->InterstitialShowFailedEvent.Raise();
+    });
     relay(hub.onInterstitialClickedEvent, events->InterstitialClickedEvent);
     relay(hub.onRewardedVideoReceivedEvent, events->RewardedVideoReceivedEvent);
-    relay(hub.onRewardedVideoReceiveFailedEvent, events->RewardedVideoReceiveFailedEvent);
+    hubSubscriptions_ += hub.onRewardedVideoReceiveFailedEvent.Subscribe([self, events](const std::string& id) {
+        if (self) self->ScheduleRewardedRequest(id, self->secondsToRequestVideoAdOnFail);
+        events->RewardedVideoReceiveFailedEvent.Raise(id);
+    });
     relay(hub.onRewardedVideoShownEvent, events->RewardedVideoShownEvent);
-    relay(hub.onRewardedVideoShowFailedEvent, events->RewardedVideoFailedToPlayEvent);
+    hubSubscriptions_ += hub.onRewardedVideoShowFailedEvent.Subscribe([self, events](const std::string& id) {
+        if (self) self->ScheduleRewardedRequest(id, self->secondsToRequestVideoAdOnFail);
+        events->RewardedVideoFailedToPlayEvent.Raise(id);
+    });
     relay(hub.onRewardedVideoReceivedRewardEvent, events->RewardedVideoReceivedRewardEvent);
     relay(hub.onRewardedVideoFailedReceiveRewardEvent, events->RewardedVideoReceiveRewardFailedEvent);
-    relay(hub.onRewardedVideoDismissedEvent, events->RewardedVideoDismissedEvent);
+    hubSubscriptions_ += hub.onRewardedVideoDismissedEvent.Subscribe([self, events](const std::string& id) {
+        if (self) self->ScheduleRewardedRequest(id, self->secondsToRequestVideoAdOnSuccess);
+        events->RewardedVideoDismissedEvent.Raise(id);
+    });
     relay(hub.onRewardedVideoLeavingApplicationEvent, events->RewardedVideoLeavingAppEvent);
     relay(hub.onRewardedVideoClickedEvent, events->RewardedVideoClickedEvent);
     relay(hub.onBannerReceivedEvent, events->BannerReceivedEvent);
     relay(hub.onBannerHideEvent, events->BannerCollapsedEvent);
-    relay(hub.onBannerReceiveFailedEvent, events->BannerReceiveFailedEvent);
+    hubSubscriptions_ += hub.onBannerReceiveFailedEvent.Subscribe([self, events] {
+        if (self && !self->IsInvoking(kRequestBanner))
+            self->Invoke(kRequestBanner, self->secondsToRequestBannerOnFail, [self] {
+                if (self) self->RequestBanner();
+            });
+        events->BannerReceiveFailedEvent.Raise();
+    });
     relay(hub.onBannerClickedEvent, events->BannerClickedEvent);
 }
 
@@ -288,7 +309,10 @@ engine::Routine AdManagerCore::SceneTimeouts() {
 
 void AdManagerCore::MarkLoaderFinished() {
     ++loaderFinishedMarks_;
-    if (adSetterInitialized && adSetter) adSetter->SwitchMainInterstitialToIngame();
+    if (!adSetterInitialized || !adSetter) return;
+    adSetter->SwitchMainInterstitialToIngame();
+    if (IsReadyForRequests() && !adSetter->IsInterstitialLoaded() && !IsInvoking(kEnqueueInterstitialRequest))
+        EnqueueInterstitialRequest();
 }
 
 void AdManagerCore::SetCustomPrefsMethods(SaveFunction save, LoadFunction load) {
@@ -373,85 +397,6 @@ std::string AdManagerCore::GetDebugString() const {
     if (configHandler) out += configHandler->GetDebugString();
     if (adSetterInitialized && adSetter) out += adSetter->GetDebugString();
     return out;
-}
-
-// ---- game-facing operations
-
-bool AdManagerCore::AdsEnabled() const { return !AdHelper::currentAppVersionNoAds; }
-
-std::optional<std::string> AdManagerCore::GetRewardedVideoAdUnitId(int adSlot) const {
-    return AdParameters::current.GetRewardedVideoAdUnitId(adSlot);
-}
-
-int AdManagerCore::GetRewardedVideoAdSlot(const std::string& adUnitId) const {
-    return AdParameters::current.GetRewardedVideoAdSlot(adUnitId);
-}
-
-int AdManagerCore::GetSnrIngameTimeout() const {
-    return configHandler ? configHandler->config.snrIngameTimeout : 0;
-}
-int AdManagerCore::GetSnrRewardedTimeout() const {
-    return configHandler ? configHandler->config.snrRewardedTimeout : 0;
-}
-
-bool AdManagerCore::ShowInGameInterstitial(const std::string& /*trigger*/) { return false; }
-
-void AdManagerCore::IncrementCountersForTrigger(const std::string& triggerName, int amount) {
-    if (configHandler) configHandler->IncrementCountersForTrigger(triggerName, amount);
-}
-
-bool AdManagerCore::IsRewardedVideoReady(int adSlot) {
-    if (stage_ == Stage::ModuleReady) return IsConnected() && adSetter->IsRewardedVideoLoaded(adSlot);
-    if (!ConfigReadyOrTimedOut() || stage_ != Stage::NoModule || !IsConnected()) return false;
-    const auto unit = GetRewardedVideoAdUnitId(adSlot);
-    return unit && sdk::ads::RewardedVideo::Instance().IsLoaded(*unit);
-}
-
-void AdManagerCore::RequestRewardedVideo(int adSlot) {
-    const auto unit = GetRewardedVideoAdUnitId(adSlot);
-    // A slot without a unit is never loaded.
-    if (!unit) return;
-    engine::Handle<AdManagerCore> self(this);
-    AdManagerEvents* events = &events_;
-    sdk::ads::RewardedVideo::Instance().Load(*unit,
-                                             [self, events, unit = *unit](bool loaded, const std::string&) {
-                                                 if (!self) return;
-                                                 if (loaded)
-                                                     events->RewardedVideoReceivedEvent.Raise(unit);
-                                                 else
-                                                     events->RewardedVideoReceiveFailedEvent.Raise(unit);
-                                             });
-}
-
-void AdManagerCore::ShowRewardedVideo(int adSlot) {
-    if (stage_ == Stage::ModuleReady) {
-        if (IsConnected()) adSetter->ShowRewardedVideo(adSlot);
-        return;
-    }
-    if (!IsConnected() || stage_ != Stage::NoModule) return;
-    const auto unit = GetRewardedVideoAdUnitId(adSlot);
-    if (!unit) return;
-    engine::Handle<AdManagerCore> self(this);
-    AdManagerEvents* events = &events_;
-    auto rewarded = std::make_shared<bool>(false);
-    sdk::ads::RewardedShowCallbacks callbacks;
-    callbacks.onReward = [self, events, rewarded, unit = *unit] {
-        if (!self) return;
-        *rewarded = true;
-        events->RewardedVideoReceivedRewardEvent.Raise(unit);
-    };
-    callbacks.onClosed = [self, events, rewarded, adSlot, unit = *unit] {
-        if (!self) return;
-        if (!*rewarded) events->RewardedVideoReceiveRewardFailedEvent.Raise(unit);
-        self->RequestRewardedVideo(adSlot);
-        events->RewardedVideoDismissedEvent.Raise(unit);
-    };
-    callbacks.onShowFailed = [self, events, adSlot, unit = *unit](const std::string&) {
-        if (!self) return;
-        self->RequestRewardedVideo(adSlot);
-        events->RewardedVideoFailedToPlayEvent.Raise(unit);
-    };
-    sdk::ads::RewardedVideo::Instance().Show(*unit, std::move(callbacks));
 }
 
 // ---- frame, pause, destruction

@@ -36,7 +36,7 @@ public:
         // The running version is among the versions without ads: nothing more this run.
         VersionExcluded,
         // The age is settled and the version may show ads, but no mediation module could be
-        // loaded; the rewarded videos come from the network's stand-in.
+        // loaded: no ads for the rest of the run.
         NoModule,
         // The module is made, the hub bound and the module initialised.
         ModuleReady,
@@ -73,19 +73,56 @@ public:
     void SetMaxAdContentRating(AdHelper::AdContentFiltering rating);
     std::string GetDebugString() const;
 
+    // ---- show rules; every conjunction is tested left to right and stops at the first false term.
     // False once the running version was found among the versions without ads.
     virtual bool AdsEnabled() const;
-    virtual bool IsRewardedVideoReady(int adSlot);
-    // Shows the slot's video when connected (callers test readiness first); the outcome comes
-    // as the rewarded events.
-    virtual void ShowRewardedVideo(int adSlot);
-    // No in-game interstitial is shown yet.
+    bool IsInterstitialReady() const;
+    bool CanFetchToShowEntryInterstitial() const;
+    bool CanShowEntryInterstitial() const;
+    bool TryShowEntryInterstitial();
+    bool CanShowInGameInterstitial(const std::string& trigger) const;
+    bool CanFetchToShowInGameInterstitial(const std::string& trigger) const;
+    // Shows an interstitial when the trigger is listed, the counters allow it, the device is
+    // connected and one is ready; the show's outcome comes later as the events.
     bool ShowInGameInterstitial(const std::string& trigger);
+    virtual bool IsRewardedVideoReady(int adSlot);
+    // Shows the slot's video when connected and lowers the counters a video lowers, without a
+    // readiness test (callers make it); the outcome comes as the rewarded events.
+    virtual void ShowRewardedVideo(int adSlot);
+    void CreateStandardBanner();
+    void DestroyBanner();
     void IncrementCountersForTrigger(const std::string& triggerName, int amount);
     std::optional<std::string> GetRewardedVideoAdUnitId(int adSlot) const;
     int GetRewardedVideoAdSlot(const std::string& adUnitId) const;
     int GetSnrIngameTimeout() const;
     int GetSnrRewardedTimeout() const;
+
+    // ---- request queue
+    enum class RequestType { Interstitial = 0, Rewarded = 1 };
+    struct RequestContainer {
+        RequestContainer(RequestType type, int slot) : requestType(type), adSlot(slot) {}
+        explicit RequestContainer(RequestType type) : requestType(type), adSlot(0) {}
+        bool operator==(const RequestContainer&) const = default;
+        RequestType requestType;
+        int adSlot;
+    };
+    // The module is initialised and the first requests are out (or are not held back).
+    bool IsReadyForRequests() const;
+    // For parameters that hold the first requests back: issues them now, or at the module's
+    // initialisation when it is not there yet.
+    void StartDelayedRequests();
+    // The names of the delayed calls, in game time.
+    static constexpr const char* kEnqueueInterstitialRequest = "EnqueueInterstitialRequest";
+    static constexpr const char* kEnqueueRewardedRequest = "EnqueueRewardedRequest";
+    static constexpr const char* kRequestBanner = "RequestBanner";
+    const std::vector<RequestContainer>& adRequests() const { return adRequestQueue; }
+    bool requestingAdsNow() const { return requestingAds; }
+    const std::vector<int>& slotsWaitingForRequest() const { return tempAdSlots; }
+    // The retry delays, in seconds of game time.
+    float interstitialRetryAfterClose() const { return secondsToRequestInterstitialOnSuccess; }
+    float interstitialRetryAfterFailure() const { return secondsToRequestInterstitialOnFail; }
+    float rewardedRetryAfterClose() const { return secondsToRequestVideoAdOnSuccess; }
+    float rewardedRetryAfterFailure() const { return secondsToRequestVideoAdOnFail; }
 
     Stage stage() const { return stage_; }
     static const char* StageName(Stage stage);
@@ -121,6 +158,11 @@ protected:
     // The age configuration's rating, when it is a rating key, becomes the application's.
     void CheckESRB();
     void RefreshSubConfig();
+    // Ask the module at once, outside the queue.
+    void RequestRewardedVideo(int adSlot);
+    void RequestInterstitialVideo();
+    bool ShowInGameInterstitialNoConfig();
+    int GetCounterValue(const std::string& name) const;
 
     std::string mockLocale = "en-GB";
 
@@ -141,6 +183,8 @@ protected:
     float secondsToRequestVideoAdOnSuccess = 2.0f;
     float secondsToRequestVideoAdOnFail = 10.0f;
     float secondsToRequestBannerOnFail = 10.0f;
+    std::vector<RequestContainer> adRequestQueue;
+    bool requestingAds = false;
     float secondsForRequestTimeout = 3.0f;
     float secondsBetweenQueuedRequests = 1.0f;
     std::vector<int> tempAdSlots;
@@ -150,7 +194,19 @@ private:
     engine::Routine ConfigurationWait();
     engine::Routine SceneTimeouts();
     void InitializeMediationSource();
-    void RequestRewardedVideo(int adSlot);
+    void RequestInitialAds();
+    void EnqueueInterstitialRequest();
+    void EnqueueRewardedRequest();
+    void EnqueueAdRequest(RequestContainer reqCont);
+    engine::Routine RequestWorker();
+    // A rewarded retry: the unit's slot waits (once) for the delayed request.
+    void ScheduleRewardedRequest(const std::string& adUnitId, float delaySeconds);
+    void ScheduleInterstitialRequest(float delaySeconds);
+    void RequestBanner();
+    engine::Routine BannerWait();
+    bool ShowInterstitial();
+    // The show's three steps once a rule has held.
+    void ShowIngameInterstitialNow();
     Internal::AdConfigDownloader* downloader() const;
 
     AdManagerEvents& events_;

@@ -46,18 +46,19 @@ void ModuleManager::RegisterMethod(const std::string& className, const std::stri
 }
 
 bool ModuleManager::IsModuleRegistered(std::string_view className) {
-    return State().modules.find(className) != State().modules.end();
+    auto it = State().modules.find(className);
+    return it != State().modules.end() && it->second;
 }
 
 bool ModuleManager::InitModule(const std::string& moduleManagerClassName) {
     Registry& state = State();
     auto it = state.modules.find(moduleManagerClassName);
-    if (it == state.modules.end()) {
+    if (it == state.modules.end() || !it->second) {
         Logger::Log(kTag, "no module class " + moduleManagerClassName);
         return false;
     }
     if (state.classInstance) return false;
-    auto module = it->second ? it->second() : nullptr;
+    auto module = it->second();
     if (!module) throw AdSetupError("the module factory of " + moduleManagerClassName + " made nothing");
     state.classInstance = std::move(module);
     state.className = moduleManagerClassName;

@@ -36,7 +36,8 @@ public:
     ModuleManager() = delete;
 
     // ---- registration. A name registered already keeps its first entry, so a test's fake
-    // stays when the game's registration runs after it.
+    // stays when the game's registration runs after it. An empty factory marks a class the
+    // build lacks: it cannot be loaded (a test leaves a network out so).
     static void RegisterModule(const std::string& className, Factory factory);
     static void RegisterListenerEvent(const std::string& className, const std::string& eventName,
                                       EventRef event);

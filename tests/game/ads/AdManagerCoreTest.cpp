@@ -1,6 +1,6 @@
 // The ad manager's life cycle: one instance, Init's steps, the configuration wait, the rating
 // check, the source mapping, the version test, the scene marks, test mode and the rewarded
-// videos of the network's stand-in.
+// videos through the first network's module over its stand-in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@
 #include "game/ads/game/GameAdParameters.h"
 #include "game/ads/game/MyAdManager.h"
 #include "game/core/base/ParameterManager.h"
-#include "sdk/ads/RewardedVideo.h"
+#include "sdk/ads/AdNetwork.h"
 #include "sdk/android/ConnectivityPlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 #include "tests/game/ads/AdsTestSupport.h"
@@ -30,6 +30,9 @@ using QEL::Ads::AgeTagManager;
 using QEL::ProjectPluginParameters::ParameterManager;
 using sdk::adhost::AdHost;
 using Stage = QEL::Ads::AdManagerCore::Stage;
+using sdk::ads::AdNetwork;
+
+int RewardedLoads() { return AdNetwork::Current().Count(AdNetwork::Kind::RewardedLoad); }
 
 // A manager of the library whose protected steps a test may take.
 class TestAdManager : public QEL::Ads::AdManagerBase<TestAdManager> {
@@ -116,7 +119,7 @@ TEST_F(AdManagerTest, InitTakesItsStepsAndTheWaitGoesOnToTheVersionTest) {
     EXPECT_EQ(ads->stage(), Stage::WaitingForConfig);
     EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 0);
     EXPECT_FALSE(ads->IsAgeTagManagerReady());
-    ASSERT_TRUE(StepUntil([&] { return ads->stage() == Stage::NoModule; }));
+    ASSERT_TRUE(StepUntil([&] { return ads->stage() == Stage::ModuleReady; }));
     EXPECT_EQ(host.Requests(AdHost::kAdConfigPath), 1);
     EXPECT_TRUE(ads->IsAgeTagManagerReady());
     EXPECT_EQ(host.Requests(AdHost::kAgeConfigPath), 1);
@@ -148,7 +151,7 @@ TEST_F(AdManagerTest, AHeldConfigurationHostHoldsTheStartForTheRemoteTimeOutOnly
     Steps(60 * 5 - 10);
     EXPECT_EQ(ads.stage(), Stage::WaitingForConfig);
     EXPECT_EQ(ads.sceneLoadedMarks(), 0);
-    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::NoModule; }, 60 * 2));
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::ModuleReady; }, 60 * 2));
     EXPECT_EQ(ads.configHandlerComponent()->downloader().currentConfigSource(),
               QEL::Ads::Internal::ConfigSource::Local);
     EXPECT_EQ(ads.configHandlerComponent()->CurrentSubConfigName(), "default")
@@ -170,9 +173,9 @@ TEST_F(AdManagerTest, TheAgeDownloadWaitsAndTheAgeQuestionIsFalseUntilAConfigura
     Steps(120);
     EXPECT_EQ(ads.stage(), Stage::WaitingForAgeConfig);
     EXPECT_FALSE(AgeQuestionSettled()) << "an age is stored, but no gate configuration is in force";
-    EXPECT_EQ(sdk::ads::RewardedVideo::Instance().loads(), 0);
+    EXPECT_EQ(RewardedLoads(), 0);
     host.Release();
-    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::NoModule; }));
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::ModuleReady; }));
     EXPECT_EQ(AgeTagManager::currentSource, AgeTagManager::Source::Downloaded);
 }
 
@@ -182,11 +185,13 @@ TEST_F(AdManagerTest, WithTheGateOnTheModuleStepWaitsForTheAge) {
     ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::WaitingForAge; }));
     Steps(300);
     EXPECT_EQ(ads.stage(), Stage::WaitingForAge);
-    EXPECT_EQ(sdk::ads::RewardedVideo::Instance().loads(), 0) << "nothing is requested before the age";
+    EXPECT_EQ(RewardedLoads(), 0) << "nothing is requested before the age";
     AgeTagManager::SetAge(20);
     Steps(2);
-    EXPECT_EQ(ads.stage(), Stage::NoModule);
-    EXPECT_EQ(sdk::ads::RewardedVideo::Instance().loads(), 5) << "one load per rewarded slot";
+    EXPECT_EQ(ads.stage(), Stage::ModuleReady);
+    ASSERT_TRUE(StepUntil([&] { return RewardedLoads() == 5; })) << "one load per rewarded slot";
+    Steps(60 * 5);
+    EXPECT_EQ(RewardedLoads(), 5);
 }
 
 struct RatingCase {
@@ -256,14 +261,14 @@ TEST_P(VersionTest, AnExcludedVersionRequestsNothing) {
     sdk::android::VersionCodePlugin::SetVersionCode(GetParam().versionCode);
     MyAdManager& ads = Started();
     ASSERT_TRUE(
-        StepUntil([&] { return ads.stage() == Stage::NoModule || ads.stage() == Stage::VersionExcluded; }));
-    EXPECT_EQ(ads.stage(), GetParam().excluded ? Stage::VersionExcluded : Stage::NoModule);
+        StepUntil([&] { return ads.stage() == Stage::ModuleReady || ads.stage() == Stage::VersionExcluded; }));
+    EXPECT_EQ(ads.stage(), GetParam().excluded ? Stage::VersionExcluded : Stage::ModuleReady);
     EXPECT_EQ(AdHelper::currentAppVersionNoAds, GetParam().excluded);
     EXPECT_EQ(ads.AdsEnabled(), !GetParam().excluded);
-    Steps(5);
+    Steps(60 * 8);
     for (int slot = 1; slot <= 5; ++slot)
         EXPECT_EQ(ads.IsRewardedVideoReady(slot), !GetParam().excluded) << slot;
-    EXPECT_EQ(sdk::ads::RewardedVideo::Instance().loads(), GetParam().excluded ? 0 : 5);
+    EXPECT_EQ(RewardedLoads(), GetParam().excluded ? 0 : 5);
     EXPECT_FALSE(ads.ShowInGameInterstitial("trigger_interstitial"));
 }
 
@@ -322,7 +327,7 @@ TEST_F(AdManagerTest, TheOtherManagerDownloadsFromTheConfigurationsOwnAddressAnd
     EXPECT_FALSE(AdParameters::current.waitForConfigUrl);
     other->SetConfigUrl("https://elsewhere.example/ad_config.json");
     EXPECT_TRUE(other->configHandlerComponent()->downloader().configUrl.empty()) << "it waits for no address";
-    ASSERT_TRUE(StepUntil([&] { return other->stage() == Stage::NoModule; }));
+    ASSERT_TRUE(StepUntil([&] { return other->stage() == Stage::ModuleReady; }));
     EXPECT_EQ(MyAdManager::instance(), nullptr) << "an instance and events of its own";
 }
 
@@ -335,7 +340,7 @@ TEST_F(AdManagerTest, TheContentCeilingIsStored) {
 
 TEST_F(AdManagerTest, TestModeKeepsTheConnectivityAndAgeTests) {
     MyAdManager& ads = Started();
-    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::NoModule; }));
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::ModuleReady; }));
     MyAdManager::SetTestMode(true);
     EXPECT_TRUE(MyAdManager::IsTestMode());
     EXPECT_TRUE(AdHelper::testModeEnabled) << "on Android the test devices are announced";
@@ -371,34 +376,34 @@ TEST_F(RewardedTest, AWatchedVideoPaysThenClosesAndIsLoadedAgain) {
     EXPECT_FALSE(ads->IsRewardedVideoReady(6)) << "no unit";
     ads->ShowRewardedVideo(2);
     EXPECT_TRUE(said.empty()) << "never inside the call";
-    EXPECT_FALSE(ads->IsRewardedVideoReady(2)) << "used up";
     Steps(2);
     EXPECT_EQ(said, (std::vector<std::string>{"reward kordavin-standin-rewarded-02",
                                               "dismissed kordavin-standin-rewarded-02"}));
-    Steps(2);
-    EXPECT_TRUE(ads->IsRewardedVideoReady(2)) << "requested again on the close";
+    EXPECT_FALSE(ads->IsRewardedVideoReady(2)) << "used up";
+    ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoReady(2); }, 60 * 5)) << "requested again on the close";
 }
 
 TEST_F(RewardedTest, AVideoClosedEarlyOrNotShownPaysNothing) {
-    sdk::ads::RewardedVideo::Instance().SetOutcome(sdk::ads::RewardedOutcome::NoReward);
+    AdNetwork::Current().SetShow(sdk::ads::ShowScript::CloseEarly());
     ads->ShowRewardedVideo(1);
-    Steps(2);
-    sdk::ads::RewardedVideo::Instance().SetOutcome(sdk::ads::RewardedOutcome::ShowFails);
+    // A close without the reward is waited on for six more frames.
+    Steps(8);
+    AdNetwork::Current().SetShow(sdk::ads::ShowScript::Refused());
     ads->ShowRewardedVideo(3);
-    Steps(2);
+    Steps(8);
     EXPECT_EQ(said, (std::vector<std::string>{"no reward kordavin-standin-rewarded-01",
-                                              "dismissed kordavin-standin-rewarded-01",
-                                              "failed kordavin-standin-rewarded-03"}));
+                                              "dismissed kordavin-standin-rewarded-01"}))
+        << "a refused show is reported by nothing on this network's path";
 }
 
 TEST_F(RewardedTest, OfflineNothingIsReadyAndNothingShows) {
     sdk::android::ConnectivityPlugin::SetConnected(false);
     Steps(1);
     EXPECT_FALSE(ads->IsRewardedVideoReady(1));
-    const int shows = sdk::ads::RewardedVideo::Instance().shows();
+    const int shows = AdNetwork::Current().Count(AdNetwork::Kind::RewardedShow);
     ads->ShowRewardedVideo(1);
     Steps(2);
-    EXPECT_EQ(sdk::ads::RewardedVideo::Instance().shows(), shows);
+    EXPECT_EQ(AdNetwork::Current().Count(AdNetwork::Kind::RewardedShow), shows);
     EXPECT_TRUE(said.empty());
 }
 
@@ -416,9 +421,9 @@ TEST_F(RewardedTest, ASubscriberFromAnotherThreadHearsTheEvents) {
 
 TEST_F(AdManagerTest, TheStatusTextSaysTheStageAndTheLocale) {
     MyAdManager& ads = Started();
-    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::NoModule; }));
+    ASSERT_TRUE(StepUntil([&] { return ads.stage() == Stage::ModuleReady; }));
     const std::string text = ads.GetDebugString();
-    for (const char* part : {"stage: age settled, no module yet", "locale: fr-CA", "ads enabled: yes",
+    for (const char* part : {"stage: module initialised", "locale: fr-CA", "ads enabled: yes",
                              "version excluded: no", "config downloader: finished"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }

@@ -3,6 +3,8 @@
 // the hub's events then reach the manager's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,13 @@ protected:
         host.ServeText(AdHost::kAdConfigPath, std::string(R"({"id": "t", "mediationSwitch": ")") +
                                                   GetParam().mediationSwitch +
                                                   R"(", "countryGroups": [{"countries": ["all"]}]})");
+        // The networks the case leaves out are missing from this build.
+        for (const char* name : {kAdMob, kIronSource, kMock}) {
+            const auto& registered = GetParam().registered;
+            if (std::find_if(registered.begin(), registered.end(),
+                             [&](const char* r) { return std::string(r) == name; }) == registered.end())
+                ModuleManager::RegisterModule(name, {});
+        }
         adMobListener.Register("QEL.Ads.Internal.AdMobAdsListener");
         ironSourceListener.Register("QEL.Ads.Internal.IronSourceAdsListener", false);
         for (const char* name : GetParam().registered)
