@@ -1,9 +1,16 @@
+#include <memory>
+
+#include "game/ads/mediation/AdManagerCore.h"
+#include "game/ads/mediation/MockAdSetter.h"
 #include "game/ads/mediation/ModuleManager.h"
 
 namespace QEL::Ads::Internal {
 
-// The build's mediation modules and their listeners, by full class name. None is part of
-// this build yet: every module asked for "cannot be loaded".
-void RegisterAdModules() {}
+// The build's mediation modules and their listeners, by full class name.
+void RegisterAdModules() {
+    // The development host's module: simulated loads, mock ads on screen.
+    ModuleManager::RegisterModule(AdManagerCore::kMockModuleClassName,
+                                  [] { return std::make_shared<MockAdSetter>(); });
+}
 
 }  // namespace QEL::Ads::Internal
