@@ -238,10 +238,6 @@ void GlUiPass::DrawImage(const Image& image, const Rect& rect, Color color, GlTe
 }
 
 void GlUiPass::DrawText(const Text& text, const Rect& rect, Color color) {
-    if (!atlas_) {
-        Assets::WarnOnce("draw-font", "Texts are not drawn: " + fontProblem_);
-        return;
-    }
     const float scale = text.rectTransform() ? text.rectTransform()->scaleFactor() : 1.0f;
     GlyphAtlas::Style style;
     style.pixelSize = text.fontSize() * scale;
@@ -251,7 +247,16 @@ void GlUiPass::DrawText(const Text& text, const Rect& rect, Color color) {
     style.maxPixelSize = text.fontSizeMax() * scale;
     // The engine's own labels cut off lines below their rectangle; the text kit's let them run over.
     style.truncate = text.kind() == Text::Kind::UiText;
-    const std::vector<PlacedGlyph> glyphs = atlas_->Layout(text.plainText(), rect, style);
+    DrawPlainText(text.plainText(), rect, style, color, false);
+}
+
+void GlUiPass::DrawPlainText(std::string_view text, const Rect& rect, const GlyphAtlas::Style& style,
+                             Color color, bool bold) {
+    if (!atlas_) {
+        Assets::WarnOnce("draw-font", "Texts are not drawn: " + fontProblem_);
+        return;
+    }
+    const std::vector<PlacedGlyph> glyphs = atlas_->Layout(text, rect, style);
     Use(atlasTexture_, true);
     const float texel = 1.0f / static_cast<float>(GlyphAtlas::kSize);
     for (const PlacedGlyph& g : glyphs) {
@@ -259,13 +264,12 @@ void GlUiPass::DrawText(const Text& text, const Rect& rect, Color color) {
         const Rect uv(g.atlas.x * texel, g.atlas.yMax() * texel, g.atlas.width * texel,
                       -g.atlas.height * texel);
         Quad(g.screen, uv, color);
+        // Bold: the same glyph once more, a pixel to the right.
+        if (bold) Quad(Rect(g.screen.x + 1.0f, g.screen.y, g.screen.width, g.screen.height), uv, color);
     }
 }
 
-void GlUiPass::Draw(int width, int height, GlTextures& textures) {
-    UiSystem* ui = Engine::Current().FindSystem<UiSystem>();
-    if (!ui) return;
-    const std::vector<Graphic*> drawn = ui->DrawOrder();
+void GlUiPass::Begin(int width, int height, GlTextures& textures) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -281,6 +285,18 @@ void GlUiPass::Draw(int width, int height, GlTextures& textures) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     batchTexture_ = 0;
     batchGlyphs_ = false;
+}
+
+void GlUiPass::End() {
+    Flush();
+    glBindVertexArray(0);
+}
+
+void GlUiPass::Draw(int width, int height, GlTextures& textures) {
+    UiSystem* ui = Engine::Current().FindSystem<UiSystem>();
+    if (!ui) return;
+    const std::vector<Graphic*> drawn = ui->DrawOrder();
+    Begin(width, height, textures);
     for (Graphic* graphic : drawn) {
         if (ScreenEffect(*graphic)) continue;
         Color color = graphic->color();
@@ -299,8 +315,7 @@ void GlUiPass::Draw(int width, int height, GlTextures& textures) {
             DrawText(*text, rect, color);
         }
     }
-    Flush();
-    glBindVertexArray(0);
+    End();
 }
 
 }  // namespace engine::gl

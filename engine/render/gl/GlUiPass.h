@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -35,6 +36,10 @@ public:
 
     bool Init(const std::filesystem::path& fontFile, std::string& error);
     void Draw(int width, int height, GlTextures& textures);
+    // The immediate-mode pass's controls of the last frame (GUI::LastPass), over everything
+    // else, in the order they were recorded: boxes and buttons as panels with their text,
+    // labels as text alone, at the control's font size (bold drawn thicker).
+    void DrawGui(int width, int height, GlTextures& textures);
 
 private:
     struct Vertex {
@@ -48,6 +53,12 @@ private:
     void Flush();
     void DrawImage(const Image& image, const Rect& rect, Color color, GlTextures& textures);
     void DrawText(const Text& text, const Rect& rect, Color color);
+    // Plain text laid out in `rect` (screen pixels from the bottom left).
+    void DrawPlainText(std::string_view text, const Rect& rect, const GlyphAtlas::Style& style, Color color,
+                       bool bold);
+    // The drawing state every pass starts from, and the last batch drawn.
+    void Begin(int width, int height, GlTextures& textures);
+    void End();
 
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0, atlasTexture_ = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlScenePass.h"
 #include "engine/render/gl/GlTextures.h"
@@ -221,7 +222,10 @@ bool GlWindow::PollEvents() {
             // A touch reaches here as the mouse (SDL turns touches into mouse events).
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    InputSimulator::PointerPress(s.ScreenPoint(e.button.x, e.button.y));
+                    const Vector2 point = s.ScreenPoint(e.button.x, e.button.y);
+                    InputSimulator::PointerPress(point);
+                    // The immediate-mode controls count from the top left.
+                    GUI::PressAt({point.x, static_cast<float>(s.height) - point.y});
                     s.pointerHeld = true;
                 }
                 break;
@@ -256,6 +260,7 @@ void GlWindow::Draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     s.scene->Draw(s.width, s.height, *s.textures);
     s.ui->Draw(s.width, s.height, *s.textures);
+    s.ui->DrawGui(s.width, s.height, *s.textures);
     s.textures->Collect();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

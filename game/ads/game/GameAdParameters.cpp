@@ -1,5 +1,6 @@
 #include "game/ads/game/GameAdParameters.h"
 
+#include "game/ads/game/CMPManager.h"
 #include "game/ads/mediation/AgeTagManager.h"
 #include "game/core/base/NetworkState.h"
 #include "game/core/base/ParameterManager.h"
@@ -32,6 +33,7 @@ std::optional<GameAdStart> ReadGameAdStart(bool logsEnabled, bool debugAdsEnable
     p.debugAdsEnabled = debugAdsEnabled;
     p.isConnected = [] { return QEL::Networking::NetworkState::IsConnected(); };
     p.ageTagFinished = &AgeQuestionSettled;
+    p.consentFinished = &CMPManager::ConsentStepEnded;
     return start;
 }
 

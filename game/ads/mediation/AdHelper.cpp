@@ -215,6 +215,11 @@ bool AdHelper::AgeTagFinished() {
     return test ? test() : false;
 }
 
+bool AdHelper::ConsentFinished() {
+    const auto& test = AdParameters::current.consentFinished;
+    return test ? test() : true;
+}
+
 float AdHelper::GetScreenInchSize() {
     float dpi = engine::Screen::dpi();
     if (dpi == 0.0f) dpi = 170.0f;

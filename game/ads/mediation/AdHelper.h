@@ -58,6 +58,8 @@ public:
     static bool IsConnected();
     // The age question is settled (the parameters' test); false without one.
     static bool AgeTagFinished();
+    // The parameters' consent test; true when they have none.
+    static bool ConsentFinished();
 
     // The diagonal in inches; a density of 0 counts as 170 dots per inch.
     static float GetScreenInchSize();

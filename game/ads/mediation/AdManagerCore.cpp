@@ -11,6 +11,7 @@
 #include "game/ads/mediation/AdsListener.h"
 #include "game/ads/mediation/ConfigAddress.h"
 #include "game/ads/mediation/Logger.h"
+#include "game/ads/mediation/MockAdSetter.h"
 #include "game/ads/mediation/ModuleManager.h"
 #include "game/core/util/VersionChecker.h"
 
@@ -38,6 +39,8 @@ const char* AdManagerCore::StageName(Stage stage) {
             return "waiting for the age-gate configuration";
         case Stage::WaitingForAge:
             return "waiting for the age";
+        case Stage::WaitingForConsent:
+            return "waiting for the consent step";
         case Stage::VersionExcluded:
             return "version excluded";
         case Stage::NoModule:
@@ -134,6 +137,9 @@ engine::Routine AdManagerCore::ConfigurationWait() {
     RefreshSubConfig();
     stage_ = Stage::WaitingForAge;
     while (!AdHelper::AgeTagFinished()) co_await engine::NextFrame{};
+    // Nothing is asked of a network before the user could answer the consent form.
+    stage_ = Stage::WaitingForConsent;
+    while (!AdHelper::ConsentFinished()) co_await engine::NextFrame{};
     InitializeMediationSource();
 }
 
@@ -190,6 +196,8 @@ void AdManagerCore::InitializeMediationSource() {
         return;
     }
     adSetter = Internal::ModuleManager::adSetter();
+    // The mock loads on the manager's object and reports to its hub.
+    if (auto mock = std::dynamic_pointer_cast<MockAdSetter>(adSetter)) mock->SetParent(gameObject());
     Internal::AdsListener::Init();
     ListenForEvents();
     const AdParameters& p = AdParameters::current;
@@ -359,6 +367,7 @@ void AdManagerCore::SetTestMode(bool option) {
     // Without these the next connectivity or age test would have nothing to ask.
     fresh.isConnected = AdParameters::current.isConnected;
     fresh.ageTagFinished = AdParameters::current.ageTagFinished;
+    fresh.consentFinished = AdParameters::current.consentFinished;
     AdParameters::current = fresh;
     Internal::AdUtils::SetDebugAdsSettings();
 }

@@ -33,6 +33,8 @@ public:
         WaitingForConfig,
         WaitingForAgeConfig,
         WaitingForAge,
+        // The age is settled; the consent step has not ended yet.
+        WaitingForConsent,
         // The running version is among the versions without ads: nothing more this run.
         VersionExcluded,
         // The age is settled and the version may show ads, but no mediation module could be

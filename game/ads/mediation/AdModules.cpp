@@ -1,7 +1,9 @@
 #include <memory>
 
+#include "game/ads/mediation/AdManagerCore.h"
 #include "game/ads/mediation/AdMobAdsListener.h"
 #include "game/ads/mediation/AdMobManager.h"
+#include "game/ads/mediation/MockAdSetter.h"
 #include "game/ads/mediation/ModuleManager.h"
 
 namespace QEL::Ads::Internal {
@@ -11,6 +13,9 @@ void RegisterAdModules() {
     // The first network.
     ModuleManager::RegisterModule(AdMobManager::ClassName, [] { return std::make_shared<AdMobManager>(); });
     AdMobAdsListener::RegisterEvents();
+    // The development host's module: simulated loads, mock ads on screen.
+    ModuleManager::RegisterModule(AdManagerCore::kMockModuleClassName,
+                                  [] { return std::make_shared<MockAdSetter>(); });
 }
 
 }  // namespace QEL::Ads::Internal

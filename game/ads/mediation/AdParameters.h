@@ -34,6 +34,8 @@ struct AdParameters {
     bool disableVideo = false;
     // Whether the age question is settled; without one it is not.
     std::function<bool()> ageTagFinished;
+    // Whether the consent step has ended; without one there is no step to wait for.
+    std::function<bool()> consentFinished;
 
     // The unit id of a rewarded slot, from the project parameters themselves: the prefix with
     // the slot in at least two digits ("…03"), else in as few as needed ("…3"); none without.

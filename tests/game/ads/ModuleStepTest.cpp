@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
 #include "game/ads/game/MyAdManager.h"
 #include "game/ads/mediation/AdsListener.h"
+#include "game/ads/mediation/MockAdSetter.h"
 #include "game/ads/mediation/ModuleManager.h"
 #include "game/core/base/ParameterManager.h"
 #include "tests/game/ads/AdsTestSupport.h"
@@ -96,8 +96,15 @@ TEST_P(ModuleStep, ChoosesTheModuleAndBindsTheHubByTheStoredSource) {
         return;
     }
     EXPECT_EQ(ads.stage(), Stage::ModuleReady);
-    EXPECT_EQ(made, std::vector<std::string>{expected});
     EXPECT_EQ(ads.moduleOutcome(), "module " + expected);
+    const auto& fakes = GetParam().registered;
+    if (std::find(fakes.begin(), fakes.end(), expected) == fakes.end()) {
+        // No fake under that name: the build's own module is made.
+        EXPECT_TRUE(made.empty());
+        EXPECT_TRUE(std::dynamic_pointer_cast<QEL::Ads::MockAdSetter>(ModuleManager::adSetter()));
+        return;
+    }
+    EXPECT_EQ(made, std::vector<std::string>{expected});
     ASSERT_TRUE(module);
     EXPECT_EQ(module->inits, 1);
     EXPECT_EQ(module->initApp, "kordavin-standin-app");
@@ -139,13 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                  12},
         StepCase{
             "device heyzap none registered", "heyzap", {}, false, "", AdHelper::MediationSource::adMob, 0},
-        StepCase{"development host without a mock",
+        StepCase{"development host with the builds own mock",
                  "admob",
                  {kAdMob},
                  true,
-                 "",
+                 kMock,
                  AdHelper::MediationSource::adMob,
-                 0},
+                 12},
         StepCase{
             "development host mock", "admob", {kMock}, true, kMock, AdHelper::MediationSource::adMob, 12},
         StepCase{"development host heyzap binds the first network",
