@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/kordavin/AdItems.h"
 #include "app/kordavin/QueueItems.h"
 
 namespace {
@@ -15,6 +16,8 @@ struct ItemKind {
 constexpr ItemKind kKinds[] = {
     {PressItem::kOption, PressItem::Make},
     {AwayItem::kOption, AwayItem::Make},
+    {MockAdItem::kOption, MockAdItem::Make},
+    {BirthDateItem::kOption, BirthDateItem::Make},
 };
 
 }  // namespace
@@ -23,6 +26,12 @@ bool RunnerQueue::Has(const char* option) const {
     for (const auto& item : items_)
         if (std::string_view(item->option()) == option) return true;
     return false;
+}
+
+int RunnerQueue::Position(const char* option) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (std::string_view(items_[i]->option()) == option) return static_cast<int>(i);
+    return -1;
 }
 
 void RunnerQueue::Start(RunnerContext& context) {

@@ -23,6 +23,8 @@ struct RunnerContext {
     // at this real time of the engine.
     bool firstSceneLoaded = false;
     double firstSceneRealtime = 0.0;
+    // How the player meets an ad: "watch" or "skip" (`--ad-user`).
+    std::string adUser = "watch";
 };
 
 class RunnerItem {
@@ -44,6 +46,8 @@ public:
     bool done() const { return next_ >= items_.size(); }
     // Whether an item of this option is queued.
     bool Has(const char* option) const;
+    // Where the first item of this option stands in the queue, -1 when there is none.
+    int Position(const char* option) const;
     // The item whose turn it is; null once done.
     const RunnerItem* current() const { return done() ? nullptr : items_[next_].get(); }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/kordavin/AdHostRun.h"
+#include "app/kordavin/AdItems.h"
 #include "app/kordavin/AdsReport.h"
 #include "app/kordavin/AdTrafficReport.h"
 #include "app/kordavin/AnalyticsReport.h"
@@ -63,12 +64,16 @@ struct Options {
     std::optional<engine::SystemLanguage> language;
     std::string audioOut;
     WindowRunOptions window;
+    // --ad-user, and whether it was given.
+    std::string adUser = "watch";
+    bool adUserGiven = false;
 };
 
 void PrintUsage() {
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
-        "                [--press PATH | --away FOR]... [--language ID] [--audio-out FILE]\n"
+        "                [--press PATH | --away FOR | --birth-date DD-MM-YYYY | --ads mock]...\n"
+        "                [--ad-user watch|skip] [--language ID] [--audio-out FILE]\n"
         "                [--window [--size WxH] [--screenshot FILE.png]]\n"
         "  --frames N                 frames to run at 60 frames a second (default 600)\n"
         "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
@@ -87,6 +92,7 @@ void PrintUsage() {
     std::printf("%s", QueueUsage());
     std::printf("%s", AdHostUsage());
     std::printf("%s", AdFillUsage());
+    std::printf("%s", AdItemsUsage());
     std::printf("%s", WindowUsage());
     std::printf("%s", ModesUsage());
 }
@@ -111,6 +117,22 @@ std::optional<std::string> ParseCount(std::string_view option, const char* text,
         (dec == std::errc::result_out_of_range || (dec == std::errc() && (value < 0 || value > static_cast<double>(max)))))
         return range + ": " + std::string(t) + " is out of range";
     return range;
+}
+
+// The ad items with each other: the mock's player only where there is the mock, and the age
+// window, which stands before every ad, answered before an ad is waited for.
+bool CheckAdItems(const Options& options, std::string& reason) {
+    const int mock = options.queue.Position(MockAdItem::kOption);
+    const int birthDate = options.queue.Position(BirthDateItem::kOption);
+    if (options.adUserGiven && mock < 0) {
+        reason = "--ad-user needs --ads mock";
+        return false;
+    }
+    if (mock >= 0 && birthDate > mock) {
+        reason = "--birth-date comes before --ads: the age window shows before any ad";
+        return false;
+    }
+    return true;
 }
 
 // 0: run, 1: bad arguments, 2: help shown.
@@ -161,6 +183,12 @@ int Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
                 return 1;
             }
+        } else if (int user = ParseAdUserOption(argc, argv, i, options.adUser, reason); user != 0) {
+            if (user < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
+            options.adUserGiven = true;
         } else if (int host = ParseAdHostOption(argc, argv, i, options.adHost, reason); host != 0) {
             if (host < 0) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
@@ -200,7 +228,8 @@ int Parse(int argc, char** argv, Options& options) {
             return 1;
         }
     }
-    if (!CheckModeOptions(options.mode, reason) || !CheckWindowOptions(options.window, reason)) {
+    if (!CheckAdItems(options, reason) || !CheckModeOptions(options.mode, reason) ||
+        !CheckWindowOptions(options.window, reason)) {
         std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
         return 1;
     }
@@ -307,6 +336,8 @@ int main(int argc, char** argv) {
         return options.dataPath.empty() ? 4 : 2;
     }
     engine::EngineConfig config = Configuration(options, dataFolder);
+    // The mock ad module runs only on a development host.
+    config.isEditor = options.queue.Has(MockAdItem::kOption);
     config.systemLanguage = options.language.value_or(kordavin::PlayerSenses::EnvironmentLanguage());
     Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
     // The runner's clocks: frames at 60 a second, and the calendar that the game, its time
@@ -406,6 +437,7 @@ int main(int argc, char** argv) {
 
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     RunnerContext context{game, Say, *calendar};
+    context.adUser = options.adUser;
     options.queue.Start(context);
     auto pressLog = presses.onPressed().Subscribe([](const std::string& path, std::int64_t frame) {
         Say("pressed: " + path + kordavin::PlayerSenses::CaptionOf(path) + " (frame " +

@@ -1,5 +1,6 @@
 #include "content/prefabs/BikePrefab.h"
 
+#include "content/prefabs/AgeTagCanvas.h"
 #include "content/prefabs/BikeLook.h"
 #include "content/prefabs/BikeShapes.h"
 #include "content/prefabs/PrefabChild.h"
@@ -194,6 +195,7 @@ const engine::Prefab& BikePrefab() {
 void RegisterPrefabs() {
     engine::RegisterPrefabResource(kBikePrefabPath, BikePrefab());
     engine::RegisterPrefabResource(kRiderRagdollPrefabPath, RiderRagdollPrefab());
+    RegisterAgeTagCanvas();
 }
 
 PlayerController& SpawnBike(Vector3 position, engine::Quaternion rotation) {

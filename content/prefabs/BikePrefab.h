@@ -15,6 +15,7 @@ const engine::Prefab& BikePrefab();
 
 // The template's resource path.
 inline constexpr const char* kBikePrefabPath = "Prefabs/Bike";
+// Every template among the resources: the bike's, the ragdoll's and the age window's.
 void RegisterPrefabs();
 
 // A bike placed at a pose before its hooks run (so that it remembers that pose as its

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,8 @@ struct PrefabRegistry {
     std::mutex mutex;
     // Node-based, so a template found stays where it is while others are registered.
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
+    // Templates taken off their paths, kept for whoever found them before.
+    std::vector<std::unique_ptr<Prefab>> withdrawn;
 };
 PrefabRegistry& GetPrefabRegistry() {
     static PrefabRegistry registry;
@@ -42,6 +45,15 @@ void RegisterPrefabResource(const std::string& path, Prefab prefab) {
         *slot = std::move(prefab);
     else
         slot = std::make_unique<Prefab>(std::move(prefab));
+}
+
+void WithdrawPrefabResource(std::string_view path) {
+    auto& r = GetPrefabRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.prefabs.find(path);
+    if (it == r.prefabs.end()) return;
+    r.withdrawn.push_back(std::move(it->second));
+    r.prefabs.erase(it);
 }
 
 const Prefab* FindPrefabResource(std::string_view path) {

@@ -25,6 +25,9 @@ GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 // every engine of the process (content registers its templates once); registering a path
 // again replaces it.
 void RegisterPrefabResource(const std::string& path, Prefab prefab);
+// From now on the path holds no template (one found before stays usable): a build that
+// lacks it.
+void WithdrawPrefabResource(std::string_view path);
 // The template at that path, or null.
 const Prefab* FindPrefabResource(std::string_view path);
 

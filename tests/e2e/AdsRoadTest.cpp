@@ -14,7 +14,7 @@ using e2e::Has;
 using e2e::Kordavin;
 using e2e::ProgramRun;
 
-std::string Folder(const testing_support::TempDir& data) { return "--data '" + data.path().string() + "' "; }
+std::string Folder(const testing_support::TempDir& data) { return e2e::DataOption(data.path()); }
 
 TEST(AdsRoadTest, TheBootRoadPrintsTheAdLibrarysSteps) {
     testing_support::TempDir data;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -27,6 +28,11 @@ inline ProgramRun Kordavin(const std::string& arguments, const std::string& envi
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// The option that gives a run its own persistent data folder.
+inline std::string DataOption(const std::filesystem::path& folder) {
+    return "--data '" + folder.string() + "' ";
 }
 
 inline bool Has(const ProgramRun& run, const std::string& line) {

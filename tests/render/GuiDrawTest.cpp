@@ -89,7 +89,8 @@ TEST_P(GuiKinds, PaintInsideTheirRectangleOnly) {
         EXPECT_GT(inside, 40) << "the glyphs";
     if (GetParam().panel) {
         // The box and the button differ in colour.
-        const testing_support::Pixel corner = At(static_cast<int>(rect.x) + 5, kHeight - static_cast<int>(rect.y) - 5);
+        const testing_support::Pixel corner =
+            At(static_cast<int>(rect.x) + 5, kHeight - static_cast<int>(rect.y) - 5);
         EXPECT_FALSE(corner.Near(kBackground, 8));
     }
 }

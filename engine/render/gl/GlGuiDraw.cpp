@@ -16,7 +16,9 @@ constexpr float kRim = 2.0f;
 constexpr float kPadding = 4.0f;
 
 // A control's rectangle (pixels from the top left) on the screen (pixels from the bottom left).
-Rect OnScreen(const Rect& r, int height) { return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height}; }
+Rect OnScreen(const Rect& r, int height) {
+    return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height};
+}
 
 Rect Inset(const Rect& r, float by) {
     return {r.x + by, r.y + by, r.width - 2.0f * by, r.height - 2.0f * by};

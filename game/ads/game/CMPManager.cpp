@@ -40,7 +40,8 @@ void CMPManager::OnConsentInfoUpdated(std::optional<sdk::consent::FormError> con
     }
     sdk::consent::Consent::Instance().LoadAndShowConsentFormIfRequired(
         [](std::optional<sdk::consent::FormError> formError) {
-            if (formError) engine::Debug::LogError("[CMPManager] consent form failed: " + Describe(*formError));
+            if (formError)
+                engine::Debug::LogError("[CMPManager] consent form failed: " + Describe(*formError));
             Step().ended = true;
         });
 }

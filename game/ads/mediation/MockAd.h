@@ -23,7 +23,9 @@ public:
     bool isRewarded = false;
     std::weak_ptr<MockAdSetter> setter;
 
-    static std::string RewardedText(const std::string& id) { return "This is a rewarded vid\nAd unit: " + id; }
+    static std::string RewardedText(const std::string& id) {
+        return "This is a rewarded vid\nAd unit: " + id;
+    }
     static std::string InterstitialText(const std::string& id) {
         return "This is an interstitial\nAd unit: " + id;
     }

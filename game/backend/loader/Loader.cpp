@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/StaticReset.h"
 #include "engine/ui/Graphic.h"
@@ -108,8 +109,17 @@ engine::Routine Loader::LoadRoutine() {
     // Waits are written as loops over NextFrame: a braced wait object holding a capturing
     // lambda, awaited as a temporary, is destroyed twice by this compiler.
     while (!AgeTagManager::isConfigSet) co_await engine::NextFrame{};
-    if (AgeTagManager::currentConfig.SystemEnabled && AgeTagManager::GetAge() == -1) {
-        engine::GameObject& canvas = engine::Instantiate(AgeTagWindow::CanvasTemplate());
+    const bool askAge = AgeTagManager::currentConfig.SystemEnabled && AgeTagManager::GetAge() == -1;
+    const engine::Prefab* ageWindow = askAge ? AgeTagWindow::Template() : nullptr;
+    if (askAge && !ageWindow) {
+        // A build without the window cannot ask: start-up goes on, and the ads, which wait
+        // for an age, stay off this run.
+        engine::Debug::LogError(std::string("[Loader] set-up error: no template \"") +
+                                AgeTagWindow::kTemplatePath + "\": the age is not asked and no ads run");
+        Progress().Raise("age window missing");
+    }
+    if (ageWindow) {
+        engine::GameObject& canvas = engine::Instantiate(*ageWindow);
         engine::DontDestroyOnLoad(&canvas);
         engine::Handle<AgeTagWindow> window(canvas.GetComponentInChildren<AgeTagWindow>(true));
         if (auto* w = window.Get()) {

@@ -43,7 +43,8 @@ struct ConsentCase {
 };
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 
-class ConsentAnswers : public testing_support::EngineTest, public ::testing::WithParamInterface<ConsentCase> {};
+class ConsentAnswers : public testing_support::EngineTest,
+                       public ::testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(ConsentAnswers, EndTheStepAndOnlyErrorsAreLogged) {
     const ConsentCase& c = GetParam();
@@ -68,10 +69,10 @@ TEST_P(ConsentAnswers, EndTheStepAndOnlyErrorsAreLogged) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ConsentAnswers,
     ::testing::Values(
-        ConsentCase{"not required", ConsentStatus::NotRequired, ScriptStep::Succeed(), ScriptStep::Succeed(), "",
-                    0},
-        ConsentCase{"required and answered", ConsentStatus::Required, ScriptStep::Succeed(), ScriptStep::Succeed(),
-                    "", 1},
+        ConsentCase{"not required", ConsentStatus::NotRequired, ScriptStep::Succeed(), ScriptStep::Succeed(),
+                    "", 0},
+        ConsentCase{"required and answered", ConsentStatus::Required, ScriptStep::Succeed(),
+                    ScriptStep::Succeed(), "", 1},
         ConsentCase{"update failed", ConsentStatus::Required, ScriptStep::Refuse(), ScriptStep::Succeed(),
                     "[CMPManager] consent information update failed: error 1: the consent service failed", 0},
         ConsentCase{"update canceled", ConsentStatus::Required, ScriptStep::Cancel(), ScriptStep::Succeed(),

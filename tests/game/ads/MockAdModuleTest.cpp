@@ -39,8 +39,9 @@ class MockModule : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const std::map<std::string, std::string> rewarded = {
-            {"ads_admob_fs_video_01", "u1"}, {"ads_admob_fs_video_02", "u2"}, {"ads_admob_fs_video_03", "u3"}};
+        const std::map<std::string, std::string> rewarded = {{"ads_admob_fs_video_01", "u1"},
+                                                             {"ads_admob_fs_video_02", "u2"},
+                                                             {"ads_admob_fs_video_03", "u3"}};
         for (const auto& [name, unit] : rewarded) ParameterManager::SetOverride(name, unit);
         AdParameters::current.rewardedVideoAdUnitId = rewarded;
         manager = &engine::GameObject::Create("AdManager");
@@ -140,7 +141,8 @@ TEST_F(MockModule, OneLoadedSlotMakesEverySlotLoadedAndAShowCarriesTheSlotsUnit)
     EXPECT_TRUE(ShownAd()->gameObject().scene() == engine::SceneManager::DontDestroyOnLoadScene())
         << "kept across scene loads";
     Step();
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     const std::vector<GUI::Control> drawn = Drawn();
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0].kind, GUI::Kind::Box);
@@ -188,11 +190,10 @@ TEST_P(MockRewardedClose, TheOutcomeComesBeforeTheDismissalAndTheAdGoes) {
     EXPECT_EQ(heard, GetParam().events) << "closed once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, MockRewardedClose,
-    ::testing::Values(CloseCase{"success", "Success", {"reward u1", "dismissed u1"}},
-                      CloseCase{"failure", "Failure", {"no reward u1", "dismissed u1"}}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Presses, MockRewardedClose,
+                         ::testing::Values(CloseCase{"success", "Success", {"reward u1", "dismissed u1"}},
+                                           CloseCase{"failure", "Failure", {"no reward u1", "dismissed u1"}}),
+                         testing_support::CaseName{});
 
 TEST_F(MockModule, AnInterstitialShowsOnlyOnceLoadedAndItsCloseClearsBothFlags) {
     module->ShowInterstitial();
@@ -251,7 +252,8 @@ TEST_F(MockModule, BannersOnlyWarnAndRaiseNothing) {
     module->DestroyBanner();
     Step(kLoadFrames + 1);
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(log.Messages("MockAdSetter"), std::vector<std::string>(3, "warning: Mock banners arent supported"));
+    EXPECT_EQ(log.Messages("MockAdSetter"),
+              std::vector<std::string>(3, "warning: Mock banners arent supported"));
 }
 
 TEST_F(MockModule, AModuleThatIsGoneLeavesItsLoadsAndItsAdWithoutEffect) {

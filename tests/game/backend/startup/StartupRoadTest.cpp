@@ -3,13 +3,18 @@
 #include <cmath>
 #include <fstream>
 
+#include "content/prefabs/BikePrefab.h"
 #include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFind.h"
 #include "game/ads/game/AgeTagWindow.h"
 #include "game/ads/game/CMPManager.h"
 #include "game/ads/game/MyAdManager.h"
 #include "game/ads/mediation/AgeTagManager.h"
+#include "game/ads/mediation/ModuleManager.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/data/Prefs.h"
@@ -21,6 +26,7 @@
 #include "game/services/rater/SessionInfo.h"
 #include "sdk/auth/Auth.h"
 #include "sdk/backend/Analytics.h"
+#include "sdk/consent/Consent.h"
 #include "sdk/playgames/PlayGames.h"
 #include "sdk/social/Social.h"
 #include "tests/game/backend/startup/StartupFixture.h"
@@ -242,7 +248,10 @@ TEST_F(StartupRoadTest, TheAgeGateOffShowsNothingAndOnWaitsForTheWindow) {
     EXPECT_TRUE(window->isShown);
     Step(600);
     EXPECT_FALSE(Said("backend ready"));
-    window->Confirm(27);
+    // Born on the first of January 27 years ago.
+    window->year->SetValue(27);
+    window->SetAge();
+    EXPECT_EQ(AgeTagManager::GetAge(), 27);
     const double confirmed = engine::Time::realtimeSinceStartup();
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
     EXPECT_GE(TimesOf("backend ready").front() - confirmed, 1.0) << "one second after the window";
@@ -257,6 +266,45 @@ TEST_F(StartupRoadTest, TheAgeGateOffShowsNothingAndOnWaitsForTheWindow) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
     EXPECT_FALSE(Said("age window shown"));
+}
+
+TEST_F(StartupRoadTest, StartUpDoesNotWaitForTheConsentStepButTheAdModuleDoes) {
+    sdk::consent::Consent::Instance().update().Push(sdk::ScriptStep::Succeed().Held());
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_LT(engine::Time::realtimeSinceStartup(), CMPManager::kConsentWaitSeconds);
+    EXPECT_FALSE(CMPManager::ConsentStepEnded());
+    ASSERT_NE(MyAdManager::instance(), nullptr);
+    EXPECT_EQ(MyAdManager::instance()->stage(), QEL::Ads::AdManagerCore::Stage::WaitingForConsent);
+    sdk::StandInPump::ReleaseHeld();
+    ASSERT_TRUE(StepUntil([&] { return CMPManager::ConsentStepEnded(); }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] { return MyAdManager::instance()->stage() != QEL::Ads::AdManagerCore::Stage::WaitingForConsent; },
+        10));
+}
+
+TEST_F(StartupRoadTest, WithoutTheAgeWindowsTemplateStartUpGoesOnAndNoAdModuleRuns) {
+    engine::WithdrawPrefabResource(AgeTagWindow::kTemplatePath);
+    // The other tests of this program find the template again.
+    struct Restore {
+        ~Restore() { content::RegisterPrefabs(); }
+    } restore;
+    Prefs::Set("userLoginType", static_cast<int>(LoginType::Guest));
+    adHost_->ServeText(sdk::adhost::AdHost::kAgeConfigPath, kGateOn);
+    engine::LogCapture log;
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[Loader] set-up error: no template \"AgeTagCanvas\""));
+    EXPECT_TRUE(Said("age window missing"));
+    EXPECT_FALSE(Said("age window shown"));
+    EXPECT_EQ(engine::FindObjectOfType<AgeTagWindow>(true), nullptr);
+    EXPECT_EQ(AgeTagManager::GetAge(), -1);
+    Step(60 * 12);
+    ASSERT_NE(MyAdManager::instance(), nullptr);
+    EXPECT_EQ(MyAdManager::instance()->stage(), QEL::Ads::AdManagerCore::Stage::WaitingForAge);
+    EXPECT_EQ(QEL::Ads::Internal::ModuleManager::adSetter(), nullptr)
+        << "no module, nothing asked of a network";
 }
 
 TEST_F(StartupRoadTest, TheStartUpActivatesTheSocialSdkAndHandsThePurchaseEventsToTheAnalytics) {
