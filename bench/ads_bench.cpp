@@ -1,5 +1,6 @@
 // The ad library's cost in a frame: the settled manager's frame against an empty frame, the
-// module's per-frame drain of 1,000 network callbacks queued from four threads, choosing the
+// frame while the module ticks and the request worker polls, 1,000 network callbacks from four
+// threads drained and relayed to the manager in one frame, the bare queue's drain, choosing the
 // sub-configuration in a large configuration and the counter handler's frame step; and a
 // lasting counter's flushed save beside a plain save of the preferences. Prints each against
 // its share of a 60 fps frame (16.67 ms).
@@ -20,8 +21,11 @@
 #include "engine/storage/Preferences.h"
 #include "game/ads/game/MyAdManager.h"
 #include "game/ads/mediation/AdConfigHandler.h"
+#include "game/ads/mediation/AdMobManager.h"
 #include "game/ads/mediation/AdParameters.h"
 #include "game/ads/mediation/BlockingQueue.h"
+#include "game/ads/mediation/ModuleManager.h"
+#include "sdk/ads/AdNetwork.h"
 #include "sdk/android/ConnectivityPlugin.h"
 
 namespace {
@@ -48,6 +52,66 @@ void BM_FrameWithAdManager(benchmark::State& state) {
     for (auto _ : state) e.Step();
 }
 BENCHMARK(BM_FrameWithAdManager)->Unit(benchmark::kMicrosecond);
+
+// The same manager while the network keeps its requests waiting and then fills none: every
+// frame the module drains its queue and ticks its units, and the queue's worker polls the
+// request it works on (each load answers "no fill" after 2.5 s, retried 10 s later).
+void BM_FrameWithModuleAndWorkerPolling(benchmark::State& state) {
+    engine::Engine e({}, std::make_shared<engine::TestClock>());
+    sdk::android::ConnectivityPlugin::SetConnected(false);
+    sdk::ads::AdNetwork::Current().SetLoad(sdk::ads::LoadScript{sdk::ads::LoadOutcome::NoFill, 150});
+    MyAdManager* ads = MyAdManager::Instance();
+    ads->Init();
+    e.RunUntil([&] { return ads->stage() == MyAdManager::Stage::ModuleReady; }, 600);
+    if (ads->stage() != MyAdManager::Stage::ModuleReady) state.SkipWithError("the manager did not settle");
+    e.RunFrames(5);
+    long polled = 0;
+    for (auto _ : state) {
+        e.Step();
+        polled += ads->requestingAdsNow() ? 1 : 0;
+    }
+    state.counters["worker_busy_share"] =
+        static_cast<double>(polled) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameWithModuleAndWorkerPolling)->Unit(benchmark::kMicrosecond);
+
+// Four threads each hand the module's rewarded units 250 loaded ads, as the network's
+// callbacks would; one frame's Tick then drains the 1,000 actions and relays each through the
+// listener and the hub to the manager's own event.
+void BM_Relay1000CallbacksFromFourThreads(benchmark::State& state) {
+    engine::Engine e({}, std::make_shared<engine::TestClock>());
+    sdk::android::ConnectivityPlugin::SetConnected(false);
+    MyAdManager* ads = MyAdManager::Instance();
+    ads->Init();
+    e.RunUntil([&] { return ads->stage() == MyAdManager::Stage::ModuleReady; }, 600);
+    auto module = std::dynamic_pointer_cast<QEL::Ads::Internal::AdMobManager>(
+        QEL::Ads::Internal::ModuleManager::adSetter());
+    if (!module) {
+        state.SkipWithError("the first network's module is not up");
+        return;
+    }
+    e.RunFrames(60 * 30);
+    long relayed = 0;
+    auto heard =
+        MyAdManager::Events().RewardedVideoReceivedEvent.Subscribe([&](const std::string&) { ++relayed; });
+    const auto units = module->rewardedVideo();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::thread> callbacks;
+        for (int t = 0; t < 4; ++t)
+            callbacks.emplace_back([&units, t] {
+                const auto& unit = units[static_cast<std::size_t>(t) % units.size()];
+                for (int i = 0; i < 250; ++i)
+                    unit->OnAdLoadFinished(std::make_shared<sdk::ads::RewardedAd>(unit->id()), nullptr);
+            });
+        for (auto& c : callbacks) c.join();
+        state.ResumeTiming();
+        module->Tick();
+    }
+    if (relayed != state.iterations() * 1000) state.SkipWithError("not every callback was relayed");
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Relay1000CallbacksFromFourThreads)->Unit(benchmark::kMicrosecond);
 
 // Four threads queue 250 actions each, then one frame's drain takes and runs all 1,000.
 void BM_Drain1000ActionsFromFourThreads(benchmark::State& state) {
@@ -174,6 +238,18 @@ int main(int argc, char** argv) {
             "0.1 %%)\n",
             extra, empty, 100.0 * extra / kFrameMicroseconds);
     }
+    if (const double polling = get("BM_FrameWithModuleAndWorkerPolling"); polling >= 0 && empty >= 0)
+        std::printf(
+            "a frame with the module ticking and the worker polling: %.3f us over an empty frame, %.4f %% of "
+            "a "
+            "60 fps frame (goal < 0.1 %%)\n",
+            polling - empty, 100.0 * (polling - empty) / kFrameMicroseconds);
+    if (const double relay = get("BM_Relay1000CallbacksFromFourThreads"); relay >= 0)
+        std::printf(
+            "1,000 callbacks from four threads drained and relayed in one frame: %.2f us, %.3f %% of a 60 "
+            "fps "
+            "frame (goal < 5 %%)\n",
+            relay, 100.0 * relay / kFrameMicroseconds);
     if (const double drain = get("BM_Drain1000ActionsFromFourThreads"); drain >= 0)
         std::printf("draining 1,000 actions: %.2f us, %.3f %% of a 60 fps frame (goal < 2 %%)\n", drain,
                     100.0 * drain / kFrameMicroseconds);

@@ -28,16 +28,20 @@ int ParseAdFillOption(int argc, char** argv, int& i, AdFillOption& option, std::
 const char* AdFillUsage() {
     return "the ad network (a stand-in on this machine; its user watches every ad to the end):\n"
            "  --ad-fill all|none         whether it fills the ad requests (default all); with the\n"
-           "                             option the run goes on for all its frames, to show the retries\n";
+           "                             option the run goes on for all its frames, to show the retries\n"
+           "                             (the ride modes print their ride alone, without the ad traffic)\n";
 }
 
 void AdTrafficReport::Start(const AdFillOption& fill, std::function<void(const std::string&)> say) {
     say_ = std::move(say);
     using sdk::ads::AdNetwork;
     AdNetwork& network = AdNetwork::Current();
-    network.SetLoad(sdk::ads::LoadScript{fill.fills ? sdk::ads::LoadOutcome::Fill : sdk::ads::LoadOutcome::NoFill, 1});
+    network.SetLoad(
+        sdk::ads::LoadScript{fill.fills ? sdk::ads::LoadOutcome::Fill : sdk::ads::LoadOutcome::NoFill, 1});
     network.SetShow(sdk::ads::ShowScript::WatchToEnd());
-    auto line = [this](const std::string& text) { say_("ads: " + text); };
+    auto line = [this](const std::string& text) {
+        if (say_) say_("ads: " + text);
+    };
     subscriptions_ += network.onCall().Subscribe([line](const AdNetwork::Call& call) {
         switch (call.kind) {
             case AdNetwork::Kind::InterstitialLoad:

@@ -19,7 +19,7 @@ const char* AdFillUsage();
 // it arranged. The network's user watches every ad to the end.
 class AdTrafficReport {
 public:
-    // For the running engine.
+    // For the running engine; without `say` the network is set up and nothing is printed.
     void Start(const AdFillOption& fill, std::function<void(const std::string&)> say);
 
 private:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -393,8 +394,10 @@ int main(int argc, char** argv) {
     }
     game.GetSystem<TransferPacer>().SetHost(adHost.host());
     game.GetSystem<AdsReport>().SetSay(Say);
+    // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
-    adTraffic.Start(options.adFill, Say);
+    const bool quietAds = options.mode.bikeTest() || options.mode.onTrack();
+    adTraffic.Start(options.adFill, quietAds ? std::function<void(const std::string&)>() : Say);
 
     // The embedded default: the local backend, answered by the local game server where it
     // has rules and by the shipped fixtures elsewhere. Its replies are completed on a
@@ -452,7 +455,8 @@ int main(int argc, char** argv) {
     // (a ride goes on in its own frames, which the window shows as well).
     for (; frame < options.frames && !engine::Application::quitRequested() &&
            !(firstSceneLoaded && options.queue.done() &&
-             (options.mode.onTrack() || (options.audioOut.empty() && !window.open() && !options.adFill.given)));
+             (options.mode.onTrack() ||
+              (options.audioOut.empty() && !window.open() && !options.adFill.given)));
          ++frame) {
         game.Step();
         if (window.Closed()) break;

@@ -136,7 +136,8 @@ TEST(AdsRoadTest, TheNetworksRequestsAndLoadsArePrintedAndWithoutFillTheRetries)
     ProgramRun unfilled = Kordavin(Folder(empty) + "--frames 1500 --ad-fill none");
     SCOPED_TRACE(unfilled.output);
     EXPECT_EQ(unfilled.status, 0);
-    EXPECT_TRUE(Has(unfilled, "ads: rewarded kordavin-standin-rewarded-01 failed to load, re-request in 10 s"));
+    EXPECT_TRUE(
+        Has(unfilled, "ads: rewarded kordavin-standin-rewarded-01 failed to load, re-request in 10 s"));
     EXPECT_TRUE(Has(unfilled, "ads: interstitial failed to load, re-request in 10 s"));
     EXPECT_EQ(Occurrences(unfilled.output, "ads: request rewarded kordavin-standin-rewarded-01\n"), 2)
         << "asked for again ten seconds after its failure";

@@ -254,10 +254,11 @@ void AdManagerCore::ListenForEvents() {
     });
     relay(hub.onInterstitialClickedEvent, events->InterstitialClickedEvent);
     relay(hub.onRewardedVideoReceivedEvent, events->RewardedVideoReceivedEvent);
-    hubSubscriptions_ += hub.onRewardedVideoReceiveFailedEvent.Subscribe([self, events](const std::string& id) {
-        if (self) self->ScheduleRewardedRequest(id, self->secondsToRequestVideoAdOnFail);
-        events->RewardedVideoReceiveFailedEvent.Raise(id);
-    });
+    hubSubscriptions_ +=
+        hub.onRewardedVideoReceiveFailedEvent.Subscribe([self, events](const std::string& id) {
+            if (self) self->ScheduleRewardedRequest(id, self->secondsToRequestVideoAdOnFail);
+            events->RewardedVideoReceiveFailedEvent.Raise(id);
+        });
     relay(hub.onRewardedVideoShownEvent, events->RewardedVideoShownEvent);
     hubSubscriptions_ += hub.onRewardedVideoShowFailedEvent.Subscribe([self, events](const std::string& id) {
         if (self) self->ScheduleRewardedRequest(id, self->secondsToRequestVideoAdOnFail);
@@ -403,6 +404,11 @@ std::string AdManagerCore::GetDebugString() const {
     out += std::string("mock module: ") + (engine::Application::isEditor() ? "yes" : "no") + "\n";
     out += std::string("requests ready: ") + (isRequestingReady ? "yes" : "no") +
            ", delayed asked early: " + (triedDelayedRequestsWithNoSetter ? "yes" : "no") + "\n";
+    out += "request queue:";
+    for (const RequestContainer& request : adRequestQueue)
+        out += request.requestType == RequestType::Interstitial ? " interstitial"
+                                                                : " rewarded " + std::to_string(request.adSlot);
+    out += requestingAds && !adRequestQueue.empty() ? " (the first being worked on)\n" : "\n";
     if (configHandler) out += configHandler->GetDebugString();
     if (adSetterInitialized && adSetter) out += adSetter->GetDebugString();
     return out;

@@ -47,11 +47,6 @@ ListenerState& State() {
     return state;
 }
 
-template <class Event, class... Args>
-void RaiseIfHeard(const Event& event, const Args&... args) {
-    if (event.HasSubscribers()) event.Raise(args...);
-}
-
 }  // namespace
 
 AdMobAdsListener::Events& AdMobAdsListener::events() { return State().events; }
@@ -75,12 +70,18 @@ void AdMobAdsListener::RegisterEvents() {
     });
 }
 
-void AdMobAdsListener::InterstitialLoaded(const std::string&) { RaiseIfHeard(events().onInterstitialReceivedEvent); }
+void AdMobAdsListener::InterstitialLoaded(const std::string&) {
+    RaiseIfHeard(events().onInterstitialReceivedEvent);
+}
 void AdMobAdsListener::InterstitialLoadFail(const std::string&, const std::string&) {
     RaiseIfHeard(events().onInterstitialReceiveFailedEvent);
 }
-void AdMobAdsListener::InterstitialClosed(const std::string&) { RaiseIfHeard(events().onInterstitialDismissedEvent); }
-void AdMobAdsListener::InterstitialClicked(const std::string&) { RaiseIfHeard(events().onInterstitialClickedEvent); }
+void AdMobAdsListener::InterstitialClosed(const std::string&) {
+    RaiseIfHeard(events().onInterstitialDismissedEvent);
+}
+void AdMobAdsListener::InterstitialClicked(const std::string&) {
+    RaiseIfHeard(events().onInterstitialClickedEvent);
+}
 void AdMobAdsListener::RewardedVideoLoaded(const std::string& id) {
     RaiseIfHeard(events().onRewardedVideoReceivedEvent, id);
 }

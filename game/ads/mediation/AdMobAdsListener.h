@@ -42,7 +42,8 @@ public:
     static void BannerClicked(const std::string& id);
 
     static void TryLaunchAction(const std::function<void()>& action) { AdsListener::TryLaunchAction(action); }
-    static void TryLaunchAction(const std::function<void(const std::string&)>& action, const std::string& param) {
+    static void TryLaunchAction(const std::function<void(const std::string&)>& action,
+                                const std::string& param) {
         AdsListener::TryLaunchAction(action, param);
     }
 };

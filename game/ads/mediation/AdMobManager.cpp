@@ -71,7 +71,8 @@ AdMobManager::Unit<InterstitialAdWrapper> AdMobManager::MakeInterstitial(const s
     w.Create(id, pendingActionQueue_);
     unit.subscriptions += w.AdLoadSuccessEvent.Subscribe(&AdMobAdsListener::InterstitialLoaded);
     unit.subscriptions += w.AdLoadFailEvent.Subscribe(&AdMobAdsListener::InterstitialLoadFail);
-    unit.subscriptions += w.AdClosedEvent.Subscribe([this](const std::string& closed) { InterstitialClosed(closed); });
+    unit.subscriptions +=
+        w.AdClosedEvent.Subscribe([this](const std::string& closed) { InterstitialClosed(closed); });
     return unit;
 }
 
@@ -90,7 +91,8 @@ AdMobManager::Unit<RewardedVideoWrapper> AdMobManager::MakeRewarded(const std::s
 // ---- banner
 
 void AdMobManager::LoadBanner() {
-    banner_->Create(bannerAdUnitId, engine::Vector2{320.0f, 50.0f}, BannerPosition::Bottom, pendingActionQueue_);
+    banner_->Create(bannerAdUnitId, engine::Vector2{320.0f, 50.0f}, BannerPosition::Bottom,
+                    pendingActionQueue_);
     // The core retries a failed banner through here: the listener is connected once.
     if (bannerSubscriptions_.size() == 0) {
         bannerSubscriptions_ += banner_->LoadSuccessEvent.Subscribe(&AdMobAdsListener::BannerLoaded);
@@ -189,10 +191,10 @@ void AdMobManager::Tick() {
 
 std::string AdMobManager::GetDebugString() {
     std::string out = "Cached:\n";
-    out += std::string(" - ") + (isEntryMain ? "[Main] " : "") + "Entry: " +
-           TrueFalse(entry_.wrapper->IsLoaded()) + "\n";
-    out += std::string(" - ") + (isEntryMain ? "" : "[Main] ") + "Ingame: " +
-           TrueFalse(ingame_.wrapper->IsLoaded()) + "\n";
+    out += std::string(" - ") + (isEntryMain ? "[Main] " : "") +
+           "Entry: " + TrueFalse(entry_.wrapper->IsLoaded()) + "\n";
+    out += std::string(" - ") + (isEntryMain ? "" : "[Main] ") +
+           "Ingame: " + TrueFalse(ingame_.wrapper->IsLoaded()) + "\n";
     const int slots = AdParameters::current.GetRewardedVideoSlotAdsCount();
     for (int slot = 1; slot <= slots; ++slot)
         out += std::string(" - Rewarded: ") + TrueFalse(IsRewardedVideoLoaded(slot)) + "\n";

@@ -75,7 +75,9 @@ public:
     const Wrappers::InterstitialAdWrapper& ingameInterstitial() const { return *ingame_.wrapper; }
     std::vector<std::shared_ptr<Wrappers::RewardedVideoWrapper>> rewardedVideo() const;
     const Wrappers::BannerAdWrapper& banner() const { return *banner_; }
-    const std::shared_ptr<Wrappers::PendingActionQueue>& pendingActionQueue() const { return pendingActionQueue_; }
+    const std::shared_ptr<Wrappers::PendingActionQueue>& pendingActionQueue() const {
+        return pendingActionQueue_;
+    }
     bool quitting() const { return quitting_; }
 
 protected:

@@ -34,7 +34,9 @@ void AdManagerCore::RequestInitialAds() {
         EnqueueInterstitialRequest();
 }
 
-void AdManagerCore::EnqueueInterstitialRequest() { EnqueueAdRequest(RequestContainer(RequestType::Interstitial)); }
+void AdManagerCore::EnqueueInterstitialRequest() {
+    EnqueueAdRequest(RequestContainer(RequestType::Interstitial));
+}
 
 void AdManagerCore::EnqueueRewardedRequest() {
     std::vector<int> slots;
@@ -58,8 +60,9 @@ engine::Routine AdManagerCore::RequestWorker() {
         // The budget counts real time: a paused game still loads its ads.
         float budget = secondsForRequestTimeout;
         auto loaded = [&] {
-            return request.requestType == RequestType::Interstitial ? adSetter->IsInterstitialLoaded()
-                                                                    : adSetter->IsRewardedVideoLoaded(request.adSlot);
+            return request.requestType == RequestType::Interstitial
+                       ? adSetter->IsInterstitialLoaded()
+                       : adSetter->IsRewardedVideoLoaded(request.adSlot);
         };
         if (request.requestType == RequestType::Interstitial)
             adSetter->FetchInterstitial();
@@ -76,6 +79,8 @@ engine::Routine AdManagerCore::RequestWorker() {
     requestingAds = false;
 }
 
+// The retries count game time: while a popup holds the time scale at 0 a closed or failed
+// ad is not asked for again until the game runs on.
 void AdManagerCore::ScheduleInterstitialRequest(float delaySeconds) {
     engine::Handle<AdManagerCore> self(this);
     Invoke(kEnqueueInterstitialRequest, delaySeconds, [self] {
@@ -86,7 +91,8 @@ void AdManagerCore::ScheduleInterstitialRequest(float delaySeconds) {
 void AdManagerCore::ScheduleRewardedRequest(const std::string& adUnitId, float delaySeconds) {
     // A unit none of the slots names is asked for as slot 0, which has no unit.
     const int slot = GetRewardedVideoAdSlot(adUnitId);
-    if (std::find(tempAdSlots.begin(), tempAdSlots.end(), slot) == tempAdSlots.end()) tempAdSlots.push_back(slot);
+    if (std::find(tempAdSlots.begin(), tempAdSlots.end(), slot) == tempAdSlots.end())
+        tempAdSlots.push_back(slot);
     engine::Handle<AdManagerCore> self(this);
     Invoke(kEnqueueRewardedRequest, delaySeconds, [self] {
         if (self) self->EnqueueRewardedRequest();

@@ -14,7 +14,8 @@ bool AdManagerCore::ShowInterstitial() {
 }
 
 bool AdManagerCore::IsInterstitialReady() const {
-    return ConfigReadyOrTimedOut() && adSetterInitialized && IsConnected() && adSetter->IsInterstitialLoaded();
+    return ConfigReadyOrTimedOut() && adSetterInitialized && IsConnected() &&
+           adSetter->IsInterstitialLoaded();
 }
 
 bool AdManagerCore::CanFetchToShowEntryInterstitial() const {
@@ -33,14 +34,16 @@ bool AdManagerCore::TryShowEntryInterstitial() {
 }
 
 bool AdManagerCore::CanFetchToShowInGameInterstitial(const std::string& trigger) const {
-    return AdsEnabled() && adSetterInitialized && configHandler && configHandler->CanShowIngameInterstitial(trigger) &&
-           IsConnected();
+    return AdsEnabled() && adSetterInitialized && configHandler &&
+           configHandler->CanShowIngameInterstitial(trigger) && IsConnected();
 }
 
 bool AdManagerCore::CanShowInGameInterstitial(const std::string& trigger) const {
     return CanFetchToShowInGameInterstitial(trigger) && IsInterstitialReady();
 }
 
+// True once the rule held, even if the module then fails to show: that failure comes back as
+// its own event and retry.
 bool AdManagerCore::ShowInGameInterstitial(const std::string& trigger) {
     if (!CanShowInGameInterstitial(trigger)) return false;
     ShowIngameInterstitialNow();
@@ -60,7 +63,8 @@ void AdManagerCore::ShowIngameInterstitialNow() {
 }
 
 bool AdManagerCore::IsRewardedVideoReady(int adSlot) {
-    return ConfigReadyOrTimedOut() && adSetterInitialized && IsConnected() && adSetter->IsRewardedVideoLoaded(adSlot);
+    return ConfigReadyOrTimedOut() && adSetterInitialized && IsConnected() &&
+           adSetter->IsRewardedVideoLoaded(adSlot);
 }
 
 void AdManagerCore::ShowRewardedVideo(int adSlot) {
@@ -68,6 +72,8 @@ void AdManagerCore::ShowRewardedVideo(int adSlot) {
     // Without a module nothing is asked and nothing is counted.
     if (!adSetterInitialized) return;
     adSetter->ShowRewardedVideo(adSlot);
+    // Lowered whether or not a video was there to show, and with no floor: a counter may go
+    // below 0.
     if (configHandler) configHandler->DecrementCountersOnVideoShow();
 }
 
@@ -102,7 +108,9 @@ int AdManagerCore::GetRewardedVideoAdSlot(const std::string& adUnitId) const {
     return AdParameters::current.GetRewardedVideoAdSlot(adUnitId);
 }
 
-int AdManagerCore::GetSnrIngameTimeout() const { return configHandler ? configHandler->config.snrIngameTimeout : 0; }
+int AdManagerCore::GetSnrIngameTimeout() const {
+    return configHandler ? configHandler->config.snrIngameTimeout : 0;
+}
 int AdManagerCore::GetSnrRewardedTimeout() const {
     return configHandler ? configHandler->config.snrRewardedTimeout : 0;
 }

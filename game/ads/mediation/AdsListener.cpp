@@ -58,11 +58,6 @@ const Binding kBindings[] = {
     {"onBannerReceiveFailedEvent", &AdsListener::OnBannerReceiveFailed, true},
 };
 
-template <class Event, class... Args>
-void RaiseIfHeard(const Event& event, const Args&... args) {
-    if (event.HasSubscribers()) event.Raise(args...);
-}
-
 }  // namespace
 
 AdsListener::Events& AdsListener::events() { return State().events; }

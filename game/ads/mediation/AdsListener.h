@@ -9,6 +9,13 @@
 
 namespace QEL::Ads::Internal {
 
+// Raises `event` only when somebody listens: the ad library's events start without
+// subscribers.
+template <class Event, class... Args>
+void RaiseIfHeard(const Event& event, const Args&... args) {
+    if (event.HasSubscribers()) event.Raise(args...);
+}
+
 // The ad event hub: the core listens only here. At Init the hub binds its handlers by name
 // to the static events of the active module's listener class (through the module loader),
 // and each handler raises the hub's event of the same meaning. The events are static and

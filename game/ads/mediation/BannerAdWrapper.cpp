@@ -14,7 +14,8 @@ void BannerAdWrapper::Create(const std::string& id, engine::Vector2 size, Banner
         id, sdk::ads::AdSize{static_cast<int>(size.x), static_cast<int>(size.y)}, static_cast<int>(pos));
     std::weak_ptr<BannerAdWrapper> self = weak_from_this();
     auto q = pendingActionQueue;
-    placement->OnBannerAdLoaded([self, q] { QueueStep(q, self, [](BannerAdWrapper& w) { w.LoadedStep(); }); });
+    placement->OnBannerAdLoaded(
+        [self, q] { QueueStep(q, self, [](BannerAdWrapper& w) { w.LoadedStep(); }); });
     placement->OnBannerAdLoadFailed([self, q](const sdk::ads::LoadAdError* error) {
         QueueStep(q, self, [error = Copy(error)](BannerAdWrapper& w) { w.FailedStep(error); });
     });

@@ -12,7 +12,15 @@
 namespace QEL::Ads {
 
 // Where a banner sits on the screen; the network takes the number as it is.
-enum class BannerPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class BannerPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
 }  // namespace QEL::Ads
 

@@ -260,8 +260,8 @@ class VersionTest : public AdManagerTest, public ::testing::WithParamInterface<V
 TEST_P(VersionTest, AnExcludedVersionRequestsNothing) {
     sdk::android::VersionCodePlugin::SetVersionCode(GetParam().versionCode);
     MyAdManager& ads = Started();
-    ASSERT_TRUE(
-        StepUntil([&] { return ads.stage() == Stage::ModuleReady || ads.stage() == Stage::VersionExcluded; }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return ads.stage() == Stage::ModuleReady || ads.stage() == Stage::VersionExcluded; }));
     EXPECT_EQ(ads.stage(), GetParam().excluded ? Stage::VersionExcluded : Stage::ModuleReady);
     EXPECT_EQ(AdHelper::currentAppVersionNoAds, GetParam().excluded);
     EXPECT_EQ(ads.AdsEnabled(), !GetParam().excluded);
@@ -380,7 +380,8 @@ TEST_F(RewardedTest, AWatchedVideoPaysThenClosesAndIsLoadedAgain) {
     EXPECT_EQ(said, (std::vector<std::string>{"reward kordavin-standin-rewarded-02",
                                               "dismissed kordavin-standin-rewarded-02"}));
     EXPECT_FALSE(ads->IsRewardedVideoReady(2)) << "used up";
-    ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoReady(2); }, 60 * 5)) << "requested again on the close";
+    ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoReady(2); }, 60 * 5))
+        << "requested again on the close";
 }
 
 TEST_F(RewardedTest, AVideoClosedEarlyOrNotShownPaysNothing) {

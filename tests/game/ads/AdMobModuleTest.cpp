@@ -104,17 +104,23 @@ protected:
         ticker->module = module;
         module->Init("app", entryId, "ingame", rewarded, "banner");
         auto& e = AdMobAdsListener::events();
-        bag += e.onRewardedVideoReceivedEvent.Subscribe([this](const std::string& id) { Say("loaded " + id); });
-        bag += e.onRewardedVideoReceivedRewardEvent.Subscribe([this](const std::string& id) { Say("reward " + id); });
-        bag += e.onRewardedVideoDismissedEvent.Subscribe([this](const std::string& id) { Say("dismissed " + id); });
+        bag +=
+            e.onRewardedVideoReceivedEvent.Subscribe([this](const std::string& id) { Say("loaded " + id); });
+        bag += e.onRewardedVideoReceivedRewardEvent.Subscribe(
+            [this](const std::string& id) { Say("reward " + id); });
+        bag += e.onRewardedVideoDismissedEvent.Subscribe(
+            [this](const std::string& id) { Say("dismissed " + id); });
         bag += e.onInterstitialReceivedEvent.Subscribe([this] { Say("interstitial loaded"); });
         bag += e.onBannerReceiveFailedEvent.Subscribe([this] { Say("banner failed"); });
     }
-    void Say(const std::string& what) { heard.push_back(what + " @" + std::to_string(engine::Time::frameCount())); }
+    void Say(const std::string& what) {
+        heard.push_back(what + " @" + std::to_string(engine::Time::frameCount()));
+    }
     std::map<std::string, std::string> GameSlots() const {
         std::map<std::string, std::string> slots;
         for (int slot = 1; slot <= 5; ++slot)
-            slots["ads_admob_fs_video_0" + std::to_string(slot)] = "kordavin-standin-rewarded-0" + std::to_string(slot);
+            slots["ads_admob_fs_video_0" + std::to_string(slot)] =
+                "kordavin-standin-rewarded-0" + std::to_string(slot);
         return slots;
     }
 
@@ -180,15 +186,18 @@ class ModuleParameters : public Module {
 protected:
     void SetUp() override {
         Module::SetUp();
-        ads_test::MountParameters(resources, ads_test::ParameterFile(
-                                                 "\"ads_admob_fs_video_01\": \"same\", \"ads_admob_fs_video_02\": "
-                                                 "\"same\", \"ads_admob_fs_video_03\": \"\""));
+        ads_test::MountParameters(
+            resources,
+            ads_test::ParameterFile("\"ads_admob_fs_video_01\": \"same\", \"ads_admob_fs_video_02\": "
+                                    "\"same\", \"ads_admob_fs_video_03\": \"\""));
     }
     testing_support::TempDir resources;
 };
 
 TEST_F(ModuleParameters, TwoSlotsOfOneUnitShareItsFirstWrapperAndAnEmptyUnitNeverLoads) {
-    Start("entry", {{"ads_admob_fs_video_01", "same"}, {"ads_admob_fs_video_02", "same"}, {"ads_admob_fs_video_03", ""}});
+    Start("entry", {{"ads_admob_fs_video_01", "same"},
+                    {"ads_admob_fs_video_02", "same"},
+                    {"ads_admob_fs_video_03", ""}});
     const auto wrappers = module->rewardedVideo();
     ASSERT_EQ(wrappers.size(), 3u);
     EXPECT_FALSE(wrappers[2]->IsInitialized());
@@ -259,14 +268,16 @@ TEST_F(ModuleRoad, AWatchedVideoPaysThroughTheCoreAndIsAskedForAgain) {
         [&](const std::string& id) { said.push_back("reward " + id); });
     auto b = MyAdManager::Events().RewardedVideoDismissedEvent.Subscribe(
         [&](const std::string& id) { said.push_back("dismissed " + id); });
-    const int loads = AdNetwork::Current().Count(AdNetwork::Kind::RewardedLoad, "kordavin-standin-rewarded-01");
+    const int loads =
+        AdNetwork::Current().Count(AdNetwork::Kind::RewardedLoad, "kordavin-standin-rewarded-01");
     ads.ShowRewardedVideo(1);
     Steps(3);
     EXPECT_EQ(said, (std::vector<std::string>{"reward kordavin-standin-rewarded-01",
                                               "dismissed kordavin-standin-rewarded-01"}));
     EXPECT_FALSE(ads.IsRewardedVideoReady(1));
     ASSERT_TRUE(StepUntil([&] { return ads.IsRewardedVideoReady(1); }, 60 * 10));
-    EXPECT_EQ(AdNetwork::Current().Count(AdNetwork::Kind::RewardedLoad, "kordavin-standin-rewarded-01"), loads + 1);
+    EXPECT_EQ(AdNetwork::Current().Count(AdNetwork::Kind::RewardedLoad, "kordavin-standin-rewarded-01"),
+              loads + 1);
 }
 
 }  // namespace

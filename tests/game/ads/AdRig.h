@@ -24,9 +24,10 @@ protected:
     }
     // Serves the configuration, starts the manager and steps until its module is up.
     MyAdManager& Settle() {
-        host.ServeText(sdk::adhost::AdHost::kAdConfigPath,
-                       R"({"id": "rig", "countryGroups": [{"countries": ["all"], "subconfigs": [], "defaultConfig": )" +
-                           subConfig + "}]}");
+        host.ServeText(
+            sdk::adhost::AdHost::kAdConfigPath,
+            R"({"id": "rig", "countryGroups": [{"countries": ["all"], "subconfigs": [], "defaultConfig": )" +
+                subConfig + "}]}");
         MyAdManager* ads = MyAdManager::Instance();
         ads->Init();
         EXPECT_TRUE(StepUntil([&] { return ads->stage() == QEL::Ads::AdManagerCore::Stage::ModuleReady; }))
@@ -42,7 +43,8 @@ protected:
     // Game time to real time: steps until `seconds` of game time have passed.
     void Seconds(double seconds) { Steps(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-    std::string subConfig = R"({"entryEnabled": false, "showTriggers": ["trigger_interstitial"], "counters": []})";
+    std::string subConfig =
+        R"({"entryEnabled": false, "showTriggers": ["trigger_interstitial"], "counters": []})";
     sdk::adhost::AdHost host;
 };
 

@@ -100,84 +100,119 @@ void Idle(RequestQueue& t) { t.WaitUntilIdle(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RequestQueue,
-    ::testing::Values(
-        QueueCase{"first requests with the entry interstitial off and a show trigger", nullptr, false, false, Idle,
-                  {"r1@0", "r2@4", "r3@8", "r4@12", "r5@16", "i@20"}},
-        QueueCase{"first requests with the entry interstitial on", kEntryOn, false, false, Idle,
-                  {"i@0", "r1@4", "r2@8", "r3@12", "r4@16", "r5@20"}},
-        QueueCase{"entry off without triggers asks for the rewarded slots only", kNoTriggers, false, false, Idle,
-                  {"r1@0", "r2@4", "r3@8", "r4@12", "r5@16"}},
-        QueueCase{"no rewarded slots no rewarded request", nullptr, true, false, Idle, {"i@0"}},
-        QueueCase{"an ad loaded at once costs no frame but keeps the pause", nullptr, false, true, Idle,
-                  {"r1@0", "r2@1", "r3@2", "r4@3", "r5@4", "i@5"}},
-        QueueCase{"two interstitial failures 5 s apart re-request twice", kNoTriggers, false, false,
-                  [](RequestQueue& t) {
-                      Idle(t);
-                      t.Mark();
-                      AdsListener::OnInterstitialReceiveFailed();
-                      t.Seconds(5);
-                      AdsListener::OnInterstitialReceiveFailed();
-                      t.Seconds(30);
-                  },
-                  {"i@10", "i@15"}},
-        QueueCase{"a second failure while the first re-request is worked on adds nothing", kNoTriggers, false,
-                  false,
-                  [](RequestQueue& t) {
-                      Idle(t);
-                      t.Mark();
-                      AdsListener::OnInterstitialReceiveFailed();
-                      t.Seconds(2);
-                      AdsListener::OnInterstitialReceiveFailed();
-                      t.Seconds(30);
-                  },
-                  {"i@10"}},
-        QueueCase{"three rewarded failures are gathered and asked for in order", kNoTriggers, false, false,
-                  [](RequestQueue& t) {
-                      Idle(t);
-                      t.Mark();
-                      AdsListener::OnRewardedVideoReceiveFailed("kordavin-standin-rewarded-03");
-                      t.Seconds(2);
-                      AdsListener::OnRewardedVideoReceiveFailed("kordavin-standin-rewarded-01");
-                      t.Seconds(2);
-                      AdsListener::OnRewardedVideoReceiveFailed("kordavin-standin-rewarded-02");
-                      t.Seconds(40);
-                  },
-                  {"r3@10", "r1@14", "r2@18"}},
-        QueueCase{"an unknown unit re-requests slot 0", kNoTriggers, false, false,
-                  [](RequestQueue& t) {
-                      Idle(t);
-                      t.Mark();
-                      AdsListener::OnRewardedVideoDismissed("no-such-unit");
-                      t.Seconds(10);
-                  },
-                  {"r0@2"}},
-        QueueCase{"the loaders end asks for an interstitial", kNoTriggers, false, false,
-                  [](RequestQueue& t) {
-                      Idle(t);
-                      t.Mark();
-                      t.ads->MarkLoaderFinished();
-                      t.Seconds(10);
-                  },
-                  {"i@0"}},
-        QueueCase{"the loaders end leaves it to a pending retry", kNoTriggers, false, false,
-                  [](RequestQueue& t) {
-                      Idle(t);
-                      t.Mark();
-                      AdsListener::OnInterstitialReceiveFailed();
-                      t.ads->MarkLoaderFinished();
-                      t.Seconds(12);
-                  },
-                  {"i@10"}},
-        QueueCase{"the budget runs at time scale 0 and the delays do not", nullptr, false, false,
-                  [](RequestQueue& t) {
-                      engine::Time::SetTimeScale(0.0f);
-                      t.Seconds(1);
-                      AdsListener::OnInterstitialDismissed();
-                      t.Seconds(29);
-                      engine::Time::SetTimeScale(1.0f);
-                      t.Seconds(10);
-                  },
-                  {"r1@0", "r2@4", "r3@8", "r4@12", "r5@16", "i@20", "i@32"}}),
+    ::testing::Values(QueueCase{"first requests with the entry interstitial off and a show trigger",
+                                nullptr,
+                                false,
+                                false,
+                                Idle,
+                                {"r1@0", "r2@4", "r3@8", "r4@12", "r5@16", "i@20"}},
+                      QueueCase{"first requests with the entry interstitial on",
+                                kEntryOn,
+                                false,
+                                false,
+                                Idle,
+                                {"i@0", "r1@4", "r2@8", "r3@12", "r4@16", "r5@20"}},
+                      QueueCase{"entry off without triggers asks for the rewarded slots only",
+                                kNoTriggers,
+                                false,
+                                false,
+                                Idle,
+                                {"r1@0", "r2@4", "r3@8", "r4@12", "r5@16"}},
+                      QueueCase{"no rewarded slots no rewarded request", nullptr, true, false, Idle, {"i@0"}},
+                      QueueCase{"an ad loaded at once costs no frame but keeps the pause",
+                                nullptr,
+                                false,
+                                true,
+                                Idle,
+                                {"r1@0", "r2@1", "r3@2", "r4@3", "r5@4", "i@5"}},
+                      QueueCase{"two interstitial failures 5 s apart re-request twice",
+                                kNoTriggers,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    Idle(t);
+                                    t.Mark();
+                                    AdsListener::OnInterstitialReceiveFailed();
+                                    t.Seconds(5);
+                                    AdsListener::OnInterstitialReceiveFailed();
+                                    t.Seconds(30);
+                                },
+                                {"i@10", "i@15"}},
+                      QueueCase{"a second failure while the first re-request is worked on adds nothing",
+                                kNoTriggers,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    Idle(t);
+                                    t.Mark();
+                                    AdsListener::OnInterstitialReceiveFailed();
+                                    t.Seconds(2);
+                                    AdsListener::OnInterstitialReceiveFailed();
+                                    t.Seconds(30);
+                                },
+                                {"i@10"}},
+                      QueueCase{"three rewarded failures are gathered and asked for in order",
+                                kNoTriggers,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    Idle(t);
+                                    t.Mark();
+                                    AdsListener::OnRewardedVideoReceiveFailed("kordavin-standin-rewarded-03");
+                                    t.Seconds(2);
+                                    AdsListener::OnRewardedVideoReceiveFailed("kordavin-standin-rewarded-01");
+                                    t.Seconds(2);
+                                    AdsListener::OnRewardedVideoReceiveFailed("kordavin-standin-rewarded-02");
+                                    t.Seconds(40);
+                                },
+                                {"r3@10", "r1@14", "r2@18"}},
+                      QueueCase{"an unknown unit re-requests slot 0",
+                                kNoTriggers,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    Idle(t);
+                                    t.Mark();
+                                    AdsListener::OnRewardedVideoDismissed("no-such-unit");
+                                    t.Seconds(10);
+                                },
+                                {"r0@2"}},
+                      QueueCase{"the loaders end asks for an interstitial",
+                                kNoTriggers,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    Idle(t);
+                                    t.Mark();
+                                    t.ads->MarkLoaderFinished();
+                                    t.Seconds(10);
+                                },
+                                {"i@0"}},
+                      QueueCase{"the loaders end leaves it to a pending retry",
+                                kNoTriggers,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    Idle(t);
+                                    t.Mark();
+                                    AdsListener::OnInterstitialReceiveFailed();
+                                    t.ads->MarkLoaderFinished();
+                                    t.Seconds(12);
+                                },
+                                {"i@10"}},
+                      QueueCase{"the budget runs at time scale 0 and the delays do not",
+                                nullptr,
+                                false,
+                                false,
+                                [](RequestQueue& t) {
+                                    engine::Time::SetTimeScale(0.0f);
+                                    t.Seconds(1);
+                                    AdsListener::OnInterstitialDismissed();
+                                    t.Seconds(29);
+                                    engine::Time::SetTimeScale(1.0f);
+                                    t.Seconds(10);
+                                },
+                                {"r1@0", "r2@4", "r3@8", "r4@12", "r5@16", "i@20", "i@32"}}),
     testing_support::CaseName{});
 
 }  // namespace

@@ -76,12 +76,12 @@ TEST_P(ShowRefusal, NoInterstitialIsShownAndTheCountersStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowRefusal,
-    ::testing::Values(RefusalCase{"an unlisted trigger", [](ShowingModule&) {}, "game_exit"},
-                      RefusalCase{"offline",
-                                  [](ShowingModule&) { sdk::android::ConnectivityPlugin::SetConnected(false); },
-                                  "trigger_interstitial"},
-                      RefusalCase{"no interstitial loaded", [](ShowingModule& m) { m.interstitialLoaded = false; },
-                                  "trigger_interstitial"}),
+    ::testing::Values(
+        RefusalCase{"an unlisted trigger", [](ShowingModule&) {}, "game_exit"},
+        RefusalCase{"offline", [](ShowingModule&) { sdk::android::ConnectivityPlugin::SetConnected(false); },
+                    "trigger_interstitial"},
+        RefusalCase{"no interstitial loaded", [](ShowingModule& m) { m.interstitialLoaded = false; },
+                    "trigger_interstitial"}),
     testing_support::CaseName{});
 
 TEST_F(ShowRules, ARewardedShowLowersItsCountersWithoutAVideoAndOfflineNothingHappens) {

@@ -95,25 +95,24 @@ TEST_P(Reconciliation, TheRewardAndTheCloseBecomeOneReport) {
 
 std::optional<int> None() { return std::nullopt; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Reconciliation,
-    ::testing::Values(ReconcileCase{"no reward no close", None(), None(), None(), false},
-                      ReconcileCase{"no reward close 0", None(), 0, 8, false},
-                      ReconcileCase{"no reward close 2", None(), 2, 9, false},
-                      ReconcileCase{"no reward close 7", None(), 7, 14, false},
-                      ReconcileCase{"reward 0 no close", 0, None(), 8, true},
-                      ReconcileCase{"reward 0 close 0", 0, 0, 2, true},
-                      ReconcileCase{"reward 0 close 2", 0, 2, 3, true},
-                      ReconcileCase{"reward 0 close 7", 0, 7, 8, true},
-                      ReconcileCase{"reward 3 no close", 3, None(), 10, true},
-                      ReconcileCase{"reward 3 close 0", 3, 0, 4, true},
-                      ReconcileCase{"reward 3 close 2", 3, 2, 4, true},
-                      ReconcileCase{"reward 3 close 7", 3, 7, 8, true},
-                      ReconcileCase{"reward 8 no close", 8, None(), 15, true},
-                      ReconcileCase{"reward 8 close 0 comes too late", 8, 0, 8, false},
-                      ReconcileCase{"reward 8 close 2", 8, 2, 9, true},
-                      ReconcileCase{"reward 8 close 7", 8, 7, 9, true}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, Reconciliation,
+                         ::testing::Values(ReconcileCase{"no reward no close", None(), None(), None(), false},
+                                           ReconcileCase{"no reward close 0", None(), 0, 8, false},
+                                           ReconcileCase{"no reward close 2", None(), 2, 9, false},
+                                           ReconcileCase{"no reward close 7", None(), 7, 14, false},
+                                           ReconcileCase{"reward 0 no close", 0, None(), 8, true},
+                                           ReconcileCase{"reward 0 close 0", 0, 0, 2, true},
+                                           ReconcileCase{"reward 0 close 2", 0, 2, 3, true},
+                                           ReconcileCase{"reward 0 close 7", 0, 7, 8, true},
+                                           ReconcileCase{"reward 3 no close", 3, None(), 10, true},
+                                           ReconcileCase{"reward 3 close 0", 3, 0, 4, true},
+                                           ReconcileCase{"reward 3 close 2", 3, 2, 4, true},
+                                           ReconcileCase{"reward 3 close 7", 3, 7, 8, true},
+                                           ReconcileCase{"reward 8 no close", 8, None(), 15, true},
+                                           ReconcileCase{"reward 8 close 0 comes too late", 8, 0, 8, false},
+                                           ReconcileCase{"reward 8 close 2", 8, 2, 9, true},
+                                           ReconcileCase{"reward 8 close 7", 8, 7, 9, true}),
+                         testing_support::CaseName{});
 
 TEST_F(Wrappers, TheNetworksThreadOnlyQueuesAndEveryEventIsRaisedOnTheMainThread) {
     const std::thread::id main = std::this_thread::get_id();
@@ -143,7 +142,8 @@ TEST_F(Wrappers, TheNetworksThreadOnlyQueuesAndEveryEventIsRaisedOnTheMainThread
     Step();
     EXPECT_EQ(heard, std::vector<std::string>{"loaded unit-i"}) << "the no-fill comes a frame later";
     Step();
-    EXPECT_EQ(heard, (std::vector<std::string>{"loaded unit-i", "failed unit-i: stand-in response: no fill"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"loaded unit-i", "failed unit-i: stand-in response: no fill"}));
     ASSERT_EQ(answeredOn.size(), 2u);
     for (auto id : answeredOn) EXPECT_EQ(id, AdNetwork::Current().threadId());
     EXPECT_NE(AdNetwork::Current().threadId(), main);
@@ -168,7 +168,8 @@ TEST_P(LoadFailMessage, AFailedLoadSaysTheNetworksResponse) {
     std::vector<std::string> messages;
     auto a = interstitial->AdLoadFailEvent.Subscribe(
         [&](const std::string&, const std::string& m) { messages.push_back(m); });
-    auto b = banner->LoadFailEvent.Subscribe([&](const std::string&, const std::string& m) { messages.push_back(m); });
+    auto b = banner->LoadFailEvent.Subscribe(
+        [&](const std::string&, const std::string& m) { messages.push_back(m); });
     interstitial->Load();
     banner->Load();
     EXPECT_TRUE(interstitial->IsLoading());
@@ -181,12 +182,13 @@ TEST_P(LoadFailMessage, AFailedLoadSaysTheNetworksResponse) {
     EXPECT_FALSE(banner->IsLoaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LoadFailMessage,
-    ::testing::Values(MessageCase{"no fill with a response", LoadOutcome::NoFill, "stand-in response: no fill"},
-                      MessageCase{"an error without a response", LoadOutcome::Error, ""},
-                      MessageCase{"no error object", LoadOutcome::Nothing, "nullmessage"}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, LoadFailMessage,
+                         ::testing::Values(MessageCase{"no fill with a response", LoadOutcome::NoFill,
+                                                       "stand-in response: no fill"},
+                                           MessageCase{"an error without a response", LoadOutcome::Error, ""},
+                                           MessageCase{"no error object", LoadOutcome::Nothing,
+                                                       "nullmessage"}),
+                         testing_support::CaseName{});
 
 TEST_F(Wrappers, ALoadIsSentOnlyWhenInitialisedWithNothingHeldAndNothingOut) {
     auto w = std::make_shared<RewardedVideoWrapper>();
