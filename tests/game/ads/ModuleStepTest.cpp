@@ -51,8 +51,9 @@ protected:
         host.ServeText(AdHost::kAdConfigPath, std::string(R"({"id": "t", "mediationSwitch": ")") +
                                                   GetParam().mediationSwitch +
                                                   R"(", "countryGroups": [{"countries": ["all"]}]})");
-        // The networks the case leaves out are missing from this build.
-        for (const char* name : {kAdMob, kIronSource, kMock}) {
+        // The networks the case leaves out are missing from this build (the mock always comes
+        // with it: a development host's case that lists no fake mock gets the build's own).
+        for (const char* name : {kAdMob, kIronSource}) {
             const auto& registered = GetParam().registered;
             if (std::find_if(registered.begin(), registered.end(),
                              [&](const char* r) { return std::string(r) == name; }) == registered.end())
