@@ -329,6 +329,12 @@ TEST_F(AdManagerTest, TheOtherManagerDownloadsFromTheConfigurationsOwnAddressAnd
     EXPECT_TRUE(other->configHandlerComponent()->downloader().configUrl.empty()) << "it waits for no address";
     ASSERT_TRUE(StepUntil([&] { return other->stage() == Stage::ModuleReady; }));
     EXPECT_EQ(MyAdManager::instance(), nullptr) << "an instance and events of its own";
+    Steps(60 * 3);
+    EXPECT_FALSE(other->IsReadyForRequests());
+    EXPECT_EQ(RewardedLoads(), 0) << "its first requests wait to be started";
+    other->StartDelayedRequests();
+    EXPECT_TRUE(other->IsReadyForRequests());
+    ASSERT_TRUE(StepUntil([&] { return RewardedLoads() == 5; }));
 }
 
 TEST_F(AdManagerTest, TheContentCeilingIsStored) {
