@@ -91,7 +91,10 @@ int RunReplay(engine::Engine& game, const BotRecordingData& ride, const std::str
         say("the race's bike is not a duel bike");
         return 3;
     }
-    auto* controller = engine::GameObject::Create("OnlineGameController").AddComponent<OnlineGameController>();
+    // The boot scene's duel controller holds the recording the bike replays.
+    OnlineGameController* controller = OnlineGameController::Instance.Get();
+    if (!controller)
+        controller = engine::GameObject::Create("OnlineGameController").AddComponent<OnlineGameController>();
     controller->botData = ride;
     identity->isControlling = false;
     identity->id = "bot";
