@@ -66,8 +66,8 @@ void OnlineGameController::Awake() {
 
 void OnlineGameController::Start() {
     subscriptions_.Clear();
-    subscriptions_ += NetworkClientActions::OnGameStateChanged().Subscribe(
-        [this](GameState s) { OnGameStateChanged(s); });
+    subscriptions_ +=
+        NetworkClientActions::OnGameStateChanged().Subscribe([this](GameState s) { OnGameStateChanged(s); });
     subscriptions_ += NetworkClientActions::OnPlayerLeftGame().Subscribe(
         [this](const std::string& id) { OnPlayerLeftGame(id); });
     subscriptions_ += NetworkClientActions::OnLostConnection().Subscribe([this] { OnLostConnection(); });
@@ -82,7 +82,8 @@ void OnlineGameController::Start() {
         [this](const OpponentInfoFirebase& data) { OnGetOpponentInfoSuccess(data); });
     subscriptions_ += FbClientActions::OnGetBotInfoSuccess.Subscribe(
         [this](const BotRecordingData& data) { OnGetBotInfoSuccess(data); });
-    subscriptions_ += FbClientActions::OnGetBotInfoFailed.Subscribe([this](const std::string&) { botData.reset(); });
+    subscriptions_ +=
+        FbClientActions::OnGetBotInfoFailed.Subscribe([this](const std::string&) { botData.reset(); });
 }
 
 void OnlineGameController::OnDestroy() {
@@ -173,7 +174,8 @@ void OnlineGameController::OnGameStateChanged(GameState s) {
             break;
         case GameState::BeforeStartCountdown:
             // The own bike was spawned just before, by the state's entry.
-            if (botData) OnSpawnPlayer(Player(opponentInfo.firebaseId, opponentInfo.name, botData->spawnPoint), true);
+            if (botData)
+                OnSpawnPlayer(Player(opponentInfo.firebaseId, opponentInfo.name, botData->spawnPoint), true);
             break;
         case GameState::GameStarted:
             ReleaseOpponents();
@@ -201,10 +203,12 @@ void OnlineGameController::StartLoading() {
     FbFunctions::EnterChampionship(
         currentChampionshipId,
         [self, duel](bool value) {
-            if (OnlineGameController* c = self.Get(); c && c->duel_ == duel) c->OnEnterChampionshipSuccess(value);
+            if (OnlineGameController* c = self.Get(); c && c->duel_ == duel)
+                c->OnEnterChampionshipSuccess(value);
         },
         [self, duel](const std::string& message) {
-            if (OnlineGameController* c = self.Get(); c && c->duel_ == duel) c->OnEnterChampionshipFailed(message);
+            if (OnlineGameController* c = self.Get(); c && c->duel_ == duel)
+                c->OnEnterChampionshipFailed(message);
         });
     loadStep_ = LoadStep::Map;
     Loader::LoadLevel(
@@ -313,12 +317,11 @@ void OnlineGameController::OnSpawnPlayer(const Player& spawned, bool isBot) {
     PlayerController* hub = identity->playerController.Get();
     const bool own = player.id == NetworkClient::ClientID();
     if (!own && hub) {
-        if (BikeTexturesSetter* look = hub->bikeTexturesSetter.Get()) {
-            if (isBot && botData)
-                look->SetMaterials(botData->currentParts);
-            else if (!isBot && !opponentInfoFirebase.currentParts.empty())
-                look->SetMaterials(opponentInfoFirebase.currentParts);
-        }
+        // The opponent's parts in their rarities; a list without parts keeps the template's look.
+        const std::vector<int>* parts =
+            isBot ? (botData ? &botData->currentParts : nullptr) : &opponentInfoFirebase.currentParts;
+        BikeTexturesSetter* look = hub->bikeTexturesSetter.Get();
+        if (look && parts && !parts->empty()) look->SetMaterials(*parts);
         PlayersIndicatorsController::InitializeIndicator(*hub, true);
     }
 
@@ -397,7 +400,8 @@ void OnlineGameController::OnLostConnection() {
 
 void OnlineGameController::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (engine::SceneManager::IsLoaded(kMainMenu) || engine::SceneManager::IsLoaded(Loader::kBootScene)) return;
+    if (engine::SceneManager::IsLoaded(kMainMenu) || engine::SceneManager::IsLoaded(Loader::kBootScene))
+        return;
     if (!(Prefs::data && Prefs::data->mvpTutorialCompleted)) return;
     MenuController::ClearAllMenu();
     NetworkClient::playerLeftGame();
