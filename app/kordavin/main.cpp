@@ -20,6 +20,7 @@
 #include "app/kordavin/AdsReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/DuelMode.h"
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/PlayerSenses.h"
@@ -197,7 +198,8 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
-    if (options.mode.onTrack() && !options.framesGiven) options.frames = kRideFrames;
+    if (options.mode.onTrack() && !options.framesGiven)
+        options.frames = options.mode.duel() ? kDuelFrames : kRideFrames;
     // A player at the window rides the bike, by default tilting it with the keyboard.
     if (options.mode.ride() && options.window.window && !options.framesGiven) {
         options.mode.playerRides = true;
@@ -446,6 +448,16 @@ int main(int argc, char** argv) {
             return calls.back().payload;
         };
         modeStatus = RunRecord(game, options.mode, rideScene, frame, options.frames, upload, Say);
+    }
+    if (firstSceneLoaded && !window.Closed() && options.mode.duel()) {
+        std::size_t callsSeen = backend->CallCount();
+        NewBackendCalls calls = [&backend, &callsSeen]() {
+            std::vector<std::string> names;
+            const auto log = backend->Calls();
+            for (; callsSeen < log.size(); ++callsSeen) names.push_back(log[callsSeen].name);
+            return names;
+        };
+        modeStatus = RunDuel(game, options.mode, frame, options.frames, calls, Say);
     }
     if (firstSceneLoaded && !window.Closed() && options.mode.replay())
         modeStatus = RunReplay(game, *replayed, rideScene, frame, options.frames, Say);
