@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ride/materials/BikeTexturesSetter.h"
 #include "tests/game/duel/DuelFlowTestSupport.h"
 #include "tests/support/CaseNames.h"
 
@@ -51,6 +52,23 @@ INSTANTIATE_TEST_SUITE_P(DuelFlow, Spawns,
                          ::testing::Values(SpawnCase{"recording on 0, own bike moved to 1", 0, 1},
                                            SpawnCase{"recording on 1, own bike stays on 0", 1, 0}),
                          testing_support::CaseName());
+
+TEST_F(DuelFlowTest, TheOpponentWearsItsRecordedPartsAndBothRiderCardsFollowTheirBikes) {
+    controller().SetChampionshipId(1, 0);
+    NetworkClientActions::OnJoinGame(1, 0);
+    FbClientActions::OnGetBotInfoSuccess.Raise(
+        Recording(0, {3, 1, 4, 1, 5, 9, 2, 6}, {1, 1, 1, 1, 1, 1, 1, 1}));
+    NetworkClientActions::OnAcceptGame(Player("me", "Me", 0));
+    ASSERT_TRUE(UntilState(GameState::BeforeStartCountdown));
+    Frame();
+    PlayerController* own = Bike("me")->playerController.Get();
+    PlayerController* bot = Bike("bot")->playerController.Get();
+    EXPECT_EQ(bot->bikeTexturesSetter->materials.size(), 8u);
+    PlayersIndicatorsController* cards = PlayersIndicatorsController::instance.Get();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->playerIndicator->bike.Get(), own);
+    EXPECT_EQ(cards->opponentIndicator->bike.Get(), bot);
+}
 
 TEST_F(DuelFlowTest, ARecordingWithoutLevelsRidesItsEightPartsAtLevelZero) {
     FbClientActions::OnGetBotInfoSuccess.Raise(Recording(0, {3, 1, 4, 1, 5, 9, 2, 6}, {}));

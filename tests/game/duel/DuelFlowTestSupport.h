@@ -27,6 +27,8 @@
 #include "game/duel/match/NetworkClientActions.h"
 #include "game/duel/match/NetworkIdentity.h"
 #include "game/ride/bike/PlayerController.h"
+#include "game/ride/hud/InGamePlayerIndicator.h"
+#include "game/ride/hud/PlayersIndicatorsController.h"
 #include "tests/game/backend/BackendTestSupport.h"
 #include "tests/support/StockProfile.h"
 
@@ -94,8 +96,15 @@ protected:
             road.AddComponent<engine::MeshCollider>()->SetSharedMesh(
                 content::ProfileStrip(-200.0f, 200.0f, {{-200.0f, 0.0f}, {200.0f, 0.0f}}, 10.0f));
         });
-        engine::SceneManager::RegisterScene("Track",
-                                            [](engine::Scene&) { engine::GameObject::Create("TrackRoot"); });
+        engine::SceneManager::RegisterScene("Track", [](engine::Scene&) {
+            // The race overlay's two rider cards, which the spawns hand their bikes.
+            engine::GameObject& root = engine::GameObject::Create("TrackRoot");
+            auto* indicators = root.AddComponent<PlayersIndicatorsController>();
+            indicators->playerIndicator =
+                engine::GameObject::Create("PlayerCard").AddComponent<InGamePlayerIndicator>();
+            indicators->opponentIndicator =
+                engine::GameObject::Create("OpponentCard").AddComponent<InGamePlayerIndicator>();
+        });
         engine::SceneManager::RegisterScene("MainMenu",
                                             [](engine::Scene&) { engine::GameObject::Create("MenuRoot"); });
         engine::SceneManager::LoadScene("Loader_Online");
