@@ -51,6 +51,7 @@ void LoadMainMenu() { Loader::LoadLevel(kMainMenu, nullptr, engine::LoadSceneMod
 std::optional<sdk::Picture>& OnlineGameController::PlayerAvatar() { return ::PlayerAvatar::Current(); }
 
 SpriteName OnlineGameController::PlayerAvatarSprite() {
+    if (PlayerAvatar()) return {};
     const OnlineGameController* controller = Instance.Get();
     if (!controller || !controller->namedAvatars) return {};
     return controller->namedAvatars->GetEmptyAvatarSprite();

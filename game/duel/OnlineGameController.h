@@ -38,7 +38,8 @@ public:
     // The own avatar as the providers gave it; none until one did.
     static std::optional<sdk::Picture>& PlayerAvatar();
     // The sprite the duel screens show for the own player while no provider gave a picture:
-    // the avatar asset's empty avatar, or empty without a controller or asset.
+    // the avatar asset's empty avatar; empty once a picture came, or without a controller or
+    // avatar asset.
     static SpriteName PlayerAvatarSprite();
 
     // ---- set in the boot scene

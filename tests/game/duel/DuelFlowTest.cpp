@@ -212,4 +212,14 @@ TEST_F(DuelFlowTest, TheChampionshipDataCarriesTheDuelsChampionshipAndMapOnly) {
     EXPECT_EQ(controller().GetMapData(7), nullptr);
 }
 
+TEST_F(DuelFlowTest, WithoutAProvidersPictureTheOwnAvatarIsTheAssetsEmptyOne) {
+    OnlineGameController::PlayerAvatar().reset();
+    EXPECT_FALSE(OnlineGameController::PlayerAvatar());
+    EXPECT_EQ(OnlineGameController::PlayerAvatarSprite(), controller().namedAvatars->GetEmptyAvatarSprite());
+    EXPECT_FALSE(OnlineGameController::PlayerAvatarSprite().empty());
+    OnlineGameController::PlayerAvatar() = sdk::Picture::Filled(8, 8, 9, 9, 9);
+    EXPECT_TRUE(OnlineGameController::PlayerAvatarSprite().empty());
+    OnlineGameController::PlayerAvatar().reset();
+}
+
 }  // namespace
