@@ -15,12 +15,12 @@
 #include "game/core/data/RecordingReader.h"
 #include "game/duel/OnlineGameController.h"
 #include "game/duel/PlayerData.h"
-#include "game/duel/match/NetworkIdentity.h"
 #include "game/duel/match/NetworkClientActions.h"
+#include "game/duel/match/NetworkIdentity.h"
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/bicycle_code.h"
-#include "game/ride/rider/biker_logic_mecanim.h"
 #include "game/ride/controls/InputController.h"
+#include "game/ride/rider/biker_logic_mecanim.h"
 #include "game/ride/track/GameController.h"
 #include "game/ride/track/GameFinishedCollision.h"
 
@@ -91,7 +91,10 @@ int RunReplay(engine::Engine& game, const BotRecordingData& ride, const std::str
         say("the race's bike is not a duel bike");
         return 3;
     }
-    auto* controller = engine::GameObject::Create("OnlineGameController").AddComponent<OnlineGameController>();
+    // The boot scene's duel controller holds the recording the bike replays.
+    OnlineGameController* controller = OnlineGameController::Instance.Get();
+    if (!controller)
+        controller = engine::GameObject::Create("OnlineGameController").AddComponent<OnlineGameController>();
     controller->botData = ride;
     identity->isControlling = false;
     identity->id = "bot";
@@ -135,7 +138,8 @@ int RunReplay(engine::Engine& game, const BotRecordingData& ride, const std::str
     }
     std::string off;
     if (recorded && recorded->time > 0.0f)
-        off = ", " + F(100.0f * (*contact - recorded->time) / recorded->time, 2) + " % off the recorded finish";
+        off =
+            ", " + F(100.0f * (*contact - recorded->time) / recorded->time, 2) + " % off the recorded finish";
     say("replay finish " + F(*contact, 2) + " s" + off);
     return 0;
 }

@@ -84,6 +84,31 @@ InputController* EnterRace(engine::Engine& game, const std::string& scene, int& 
     return controls;
 }
 
+RideDriver* DriveTheCourse(InputController& controls, int scheme, bool playerRides,
+                           const std::function<void(const std::string&)>& say) {
+    std::vector<engine::Vector3> points = CurrentSpline::Instance->spline->WorldControlPoints();
+    auto* driver = engine::GameObject::Create("RideDriver").AddComponent<RideDriver>();
+    driver->bike = PlayerController::Instance;
+    driver->controls = &controls;
+    driver->pursuit = std::make_unique<CoursePursuit>(points);
+    if (playerRides)
+        say("the player rides: the arrow keys or A/D tilt the bike");
+    else
+        driver->hands = std::make_unique<RideHands>(scheme);
+    driver->say = say;
+    // After the bike, so that each physics step it sees that step's pedalling.
+    auto* jumps = engine::GameObject::Create("RideJumpReport").AddComponent<RideJumpReport>();
+    jumps->bike = PlayerController::Instance;
+    jumps->say = say;
+    engine::GameObject::Create("RideCameraReport").AddComponent<RideCameraReport>()->say = say;
+    if (const GameFinishedCollision* line = GameFinishedCollision::instance.Get()) {
+        int nearest =
+            NearestControlPoint(points, line->transform().position(), 0, static_cast<int>(points.size()) - 1);
+        driver->finishAlong = AlongPoints(points, nearest);
+    }
+    return driver;
+}
+
 int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& scene, int& frame, int lastFrame,
             const std::function<void(const std::string&)>& say, const RideHooks& hooks) {
     EquipParts(mode.parts == "best");
@@ -109,26 +134,7 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
     InputController* controls = EnterRace(game, scene, frame, lastFrame, say);
     if (!controls) return 3;
     if (hooks.bikeReady) hooks.bikeReady(*PlayerController::Instance);
-    std::vector<engine::Vector3> points = CurrentSpline::Instance->spline->WorldControlPoints();
-    auto* driver = engine::GameObject::Create("RideDriver").AddComponent<RideDriver>();
-    driver->bike = PlayerController::Instance;
-    driver->controls = controls;
-    driver->pursuit = std::make_unique<CoursePursuit>(points);
-    if (mode.playerRides)
-        say("the player rides: the arrow keys or A/D tilt the bike");
-    else
-        driver->hands = std::make_unique<RideHands>(scheme);
-    driver->say = say;
-    // After the bike, so that each physics step it sees that step's pedalling.
-    auto* jumps = engine::GameObject::Create("RideJumpReport").AddComponent<RideJumpReport>();
-    jumps->bike = PlayerController::Instance;
-    jumps->say = say;
-    engine::GameObject::Create("RideCameraReport").AddComponent<RideCameraReport>()->say = say;
-    if (const GameFinishedCollision* line = GameFinishedCollision::instance.Get()) {
-        int nearest =
-            NearestControlPoint(points, line->transform().position(), 0, static_cast<int>(points.size()) - 1);
-        driver->finishAlong = AlongPoints(points, nearest);
-    }
+    RideDriver* driver = DriveTheCourse(*controls, scheme, mode.playerRides, say);
 
     while (!finished) {
         if (!Frame(game, frame, lastFrame)) {

@@ -31,6 +31,15 @@ struct RideHooks {
 InputController* EnterRace(engine::Engine& game, const std::string& scene, int& frame, int lastFrame,
                            const std::function<void(const std::string&)>& say);
 
+class RideDriver;
+
+// The runner's hands on the race scene's course (the controlled bike, the scheme's
+// controls), with the jump and camera reports; without hands when the player at the window
+// rides.
+// Needs the course (CurrentSpline) and the controlled bike.
+RideDriver* DriveTheCourse(InputController& controls, int scheme, bool playerRides,
+                           const std::function<void(const std::string&)>& say);
+
 // The single ride, once the player is signed in: the chosen parts on the bike (in memory
 // only), the scheme set as the debug panel sets it, the map chosen and the main menu's
 // Play button pressed; then the hands ride the course to the finish. Counts its frames into

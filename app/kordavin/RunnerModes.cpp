@@ -1,15 +1,41 @@
 #include "app/kordavin/RunnerModes.h"
 
 #include <charconv>
+#include <string>
 
 namespace {
 
-constexpr std::string_view kModes[] = {"--bike-test", "--ride", "--record", "--replay"};
+constexpr std::string_view kModes[] = {"--bike-test", "--ride", "--record", "--replay", "--duel"};
+
+// The championships the content lists are few; the backend refuses an id it does not know.
+constexpr int kMaxChampionship = 99;
 
 bool IsMode(std::string_view arg) {
     for (auto m : kModes)
         if (arg == m) return true;
     return false;
+}
+
+// The whole number from 0 to `max` after option argv[i], into `out` (-1 until given):
+// 1 when taken, -1 with `reason` when it is missing, wrong or given twice.
+int TakeWholeNumber(int argc, char** argv, int& i, int max, const std::string& what, int& out,
+                    std::string& reason) {
+    const std::string option = argv[i];
+    std::string_view value = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+    int number = -1;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < 0 ||
+        number > max) {
+        reason = option + " needs " + what + " from 0 to " + std::to_string(max);
+        return -1;
+    }
+    ++i;
+    if (out >= 0) {
+        reason = option + " is given twice";
+        return -1;
+    }
+    out = number;
+    return 1;
 }
 
 }  // namespace
@@ -47,23 +73,11 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
         }
         return 1;
     }
-    if (arg == "--controls") {
-        std::string_view value = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
-        int scheme = -1;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scheme);
-        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || scheme < 0 ||
-            scheme > 7) {
-            reason = "--controls needs a control scheme from 0 to 7";
-            return -1;
-        }
-        ++i;
-        if (mode.controls >= 0) {
-            reason = "--controls is given twice";
-            return -1;
-        }
-        mode.controls = scheme;
-        return 1;
-    }
+    if (arg == "--controls")
+        return TakeWholeNumber(argc, argv, i, 7, "a control scheme", mode.controls, reason);
+    if (arg == "--championship")
+        return TakeWholeNumber(argc, argv, i, kMaxChampionship, "a championship id", mode.championship,
+                               reason);
     if (arg == "--parts") {
         if (i + 1 >= argc) {
             reason = "--parts needs stock or best";
@@ -88,6 +102,10 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
 bool CheckModeOptions(const RunnerMode& mode, std::string& reason) {
     if (mode.partsGiven && !mode.bikeTest() && !mode.rides()) {
         reason = "--parts belongs to --bike-test, --ride or --record";
+        return false;
+    }
+    if (mode.championship >= 0 && !mode.duel()) {
+        reason = "--championship belongs to --duel";
         return false;
     }
     if (mode.controls >= 0 && !mode.rides()) {
@@ -125,5 +143,12 @@ const char* ModesUsage() {
            "                             replay's time at its finish contact and the largest gap\n"
            "                             between the replayed bike and the poses (exit 0 once the\n"
            "                             replay finished, 3 when it did not, 2 for a file that is\n"
-           "                             not a readable recording, with the reason)\n";
+           "                             not a readable recording, with the reason)\n"
+           "  --duel [--championship N]  after sign-in, enters championship N (default 0) as the\n"
+           "                             championship and matchmaking screens would, races the\n"
+           "                             opponent's recorded ride with the runner's hands, and prints\n"
+           "                             the states, scenes, backend calls, count, spawns and both\n"
+           "                             finishes (default frames 15000; exit 0 at the finish, 3\n"
+           "                             when the entry was refused or no finish came within the\n"
+           "                             frames)\n";
 }

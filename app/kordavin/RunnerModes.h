@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The runner's modes: at most one a run (`--bike-test`, `--ride MAP`, `--record MAP FILE`, `--replay FILE`), each with its own
+// The runner's modes: at most one a run (`--bike-test`, `--ride MAP`, `--record MAP FILE`, `--replay FILE`,
+// `--duel`), each with its own
 // options. The plain run (boot and sign in) is the run without a mode.
 struct RunnerMode {
     // The mode's flag ("--bike-test"), or empty for the plain run.
@@ -18,15 +19,18 @@ struct RunnerMode {
     bool playerRides = false;
     // --record MAP FILE, --replay FILE: the recording's file.
     std::string file;
+    // --duel --championship N: the championship entered, -1 when not given.
+    int championship = -1;
 
     bool bikeTest() const { return name == "--bike-test"; }
     bool ride() const { return name == "--ride"; }
     bool record() const { return name == "--record"; }
     bool replay() const { return name == "--replay"; }
+    bool duel() const { return name == "--duel"; }
     // The modes that ride the single ride with the runner's hands.
     bool rides() const { return ride() || record(); }
     // Every mode that goes on in a race of its own after the boot road.
-    bool onTrack() const { return rides() || replay(); }
+    bool onTrack() const { return rides() || replay() || duel(); }
 };
 
 // One command-line option if it belongs to the modes: returns 0 when it does not, 1 when

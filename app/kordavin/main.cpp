@@ -23,6 +23,8 @@
 #include "app/kordavin/AdTrafficReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/DuelMode.h"
+#include "app/kordavin/EmbeddedBackend.h"
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/PlayerSenses.h"
@@ -46,7 +48,6 @@
 #include "sdk/auth/Scripted.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
-#include "server/GameServer.h"
 
 namespace {
 
@@ -235,7 +236,8 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
-    if (options.mode.onTrack() && !options.framesGiven) options.frames = kRideFrames;
+    if (options.mode.onTrack() && !options.framesGiven)
+        options.frames = options.mode.duel() ? kDuelFrames : kRideFrames;
     // A player at the window rides the bike, by default tilting it with the keyboard.
     if (options.mode.ride() && options.window.window && !options.framesGiven) {
         options.mode.playerRides = true;
@@ -399,23 +401,14 @@ int main(int argc, char** argv) {
     const bool quietAds = options.mode.bikeTest() || options.mode.onTrack();
     adTraffic.Start(options.adFill, quietAds ? std::function<void(const std::string&)>() : Say);
 
-    // The embedded default: the local backend, answered by the local game server where it
-    // has rules and by the shipped fixtures elsewhere. Its replies are completed on a
-    // worker thread that the frame waits for, so that a run plays out the same way every
-    // time, whatever the machine's thread timing.
-    auto backend = std::make_shared<sdk::backend::LocalBackend>();
-    backend->Attach(game);
+    // The embedded default: the local backend and the local game server.
     std::string serverError;
-    auto gameServer = server::GameServer::Open(dataFolder, options.seed, serverError);
-    if (!gameServer) {
+    auto embedded = EmbeddedBackend::Open(game, dataFolder, options.seed, options.faults, serverError);
+    if (!embedded) {
         std::fprintf(stderr, "kordavin: the game server's store cannot be used: %s\n", serverError.c_str());
         return 4;
     }
-    gameServer->Install(*backend);
-    // Set after the server's rules, so that a fault wins over them.
-    for (const auto& name : options.faults) backend->On(name).Fault();
-    sdk::backend::Functions::SetDefaultInstance(
-        std::make_shared<sdk::backend::FunctionsClient>(backend, std::make_shared<sdk::WorkerThread>()));
+    sdk::backend::LocalBackend* backend = &embedded->backend();
 
     // The road ends once start-up has loaded its first scene after sign-in; a boot scene
     // without a loader (--scene MainMenu) has no start-up, and its own load ends the road.
@@ -493,6 +486,16 @@ int main(int argc, char** argv) {
         };
         modeStatus = RunRecord(game, options.mode, rideScene, frame, options.frames, upload, Say);
     }
+    if (firstSceneLoaded && !window.Closed() && options.mode.duel()) {
+        std::size_t callsSeen = backend->CallCount();
+        NewBackendCalls calls = [&backend, &callsSeen]() {
+            std::vector<std::string> names;
+            const auto log = backend->Calls();
+            for (; callsSeen < log.size(); ++callsSeen) names.push_back(log[callsSeen].name);
+            return names;
+        };
+        modeStatus = RunDuel(game, options.mode, frame, options.frames, calls, Say);
+    }
     if (firstSceneLoaded && !window.Closed() && options.mode.replay())
         modeStatus = RunReplay(game, *replayed, rideScene, frame, options.frames, Say);
     if (window.Closed()) Say("the window was closed");
@@ -508,9 +511,7 @@ int main(int argc, char** argv) {
                 std::to_string(data->rankPoints));
     }
     // Calls still in flight are answered before the end, so that nothing waits on them.
-    backend->ClearRules();
-    backend->ReleaseAll();
-    for (int i = 0; i < 10 && backend->PendingCount() > 0; ++i) game.Step();
+    embedded->Drain(game);
     game.Quit();
     analytics.PrintSummary();
     Say("finished after " + std::to_string(frame) + " frames");

@@ -2,7 +2,8 @@
 
 namespace content {
 
-// The match client and its event hub, objects of the boot scene that last the run.
+// The match client, its event hub and the duel's controller: objects of the boot scene that
+// last the run.
 void CreateMatchClient();
 
 }  // namespace content

@@ -144,12 +144,23 @@ engine::Routine NetworkClient::UpdateGameStartTimer(int n) {
         co_await engine::WaitForSecondsRealtime{UPDATE_TIMERS_INTERVAL};
         NetworkClientActions::OnUpdateGameStartTimer().Raise(i);
     }
+    // A countdown that began while the duel loads (booster mode) may end before the track
+    // is there: the race must not start before the bikes stand on it, or the duel hangs
+    // with a locked bike. It waits for the level and then counts from 4, as a speed-up does.
+    if (gameState == GameState::WaitForPlayersToLoadGame) {
+        while (gameState == GameState::WaitForPlayersToLoadGame) co_await engine::NextFrame{};
+        if (gameState != GameState::BeforeStartCountdown) co_return;
+        for (int i = kCountdownAfterLoad; i >= 0; --i) {
+            co_await engine::WaitForSecondsRealtime{UPDATE_TIMERS_INTERVAL};
+            NetworkClientActions::OnUpdateGameStartTimer().Raise(i);
+        }
+    }
     updateGameState(GameState::GameStarted);
 }
 
 void NetworkClient::OnSpeedUpGameStart() {
     gameStartRoutine.Stop();
-    StartCountdown(4);
+    StartCountdown(kCountdownAfterLoad);
 }
 
 void NetworkClient::ResetGameTimer() {

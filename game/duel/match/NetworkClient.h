@@ -20,6 +20,8 @@ public:
     // The pose interval of recording and replay, and the countdown's tick.
     static constexpr float UPDATE_PLAYER_POS_INTERVAL = 0.033f;
     static constexpr float UPDATE_TIMERS_INTERVAL = 1.0f;
+    // The countdown of a speed-up, and of a booster countdown that ended before the level loaded.
+    static constexpr int kCountdownAfterLoad = 4;
 
     // A duel is joined: set on join, cleared on leave.
     static bool IsConnectedToGame;
@@ -53,7 +55,10 @@ public:
     static void spawnPlayer();
     static void ResetGameTimer();
     // The start countdown: ticks n, n-1, ..., 0 one real second apart, then GameStarted.
-    // Runs on the persistent routine host, so it survives the duel's scene loads.
+    // Runs on the persistent routine host, so it survives the duel's scene loads. Ending
+    // while the duel still loads, it waits for BeforeStartCountdown and ticks 4..0 again
+    // (it ends without a start when the state goes elsewhere): the race never starts
+    // before the bikes are spawned.
     static engine::Routine UpdateGameStartTimer(int n);
     // Stops the stored countdown and starts one of 4.
     static void OnSpeedUpGameStart();

@@ -27,6 +27,6 @@ public:
     const std::string& GetId() const { return id; }
 
     // The finish line (a trigger tagged "FinishGameCollider") marks this bike's ride
-    // finished, own bike or opponent.
+    // finished, own bike or opponent, and has the duel save the opponent's result.
     void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -1,0 +1,116 @@
+// The runner's duel: `kordavin --duel` signs in, enters a championship as the screens would,
+// and races the opponent's recorded ride from the local game server to the finish.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/KordavinRun.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using e2e::Has;
+using e2e::ProgramRun;
+
+ProgramRun Duel(const std::string& arguments) {
+    testing_support::TempDir data;
+    return e2e::Kordavin(arguments + " --seed 7 --data '" + data.path().string() + "'");
+}
+
+// The duel's own lines (states, calls, scenes, spawns, finishes) in their order, without the
+// ride's reports and the warnings.
+std::vector<std::string> DuelLines(const ProgramRun& run) {
+    static const char* const kKinds[] = {
+        "state ",          "backend call: ", "scene loaded: ", "spawned ",    "own finish ",
+        "opponent finish", "entering ",      "no opponent",    "no recorded "};
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("entering championship", 0) == 0) inside = true;
+        if (!inside) continue;
+        for (const char* kind : kKinds)
+            if (line.rfind(kind, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(DuelRun, RacesTheMapZeroRecordingOnTheEmbeddedDefault) {
+    ProgramRun run = Duel("--duel");
+    SCOPED_TRACE(run.output);
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> road = {
+        "entering championship 0 on map 0",
+        "backend call: TryEnterChampionshipV2",
+        "state WaitForPlayersToAccept",
+        "backend call: OnGetBotInfoV5",
+        "state WaitForPlayersToLoadGame",
+        "backend call: EnterChampionship",
+        "scene loaded: Map_0",
+        "scene loaded: Track (additive)",
+        "state BeforeStartCountdown",
+    };
+    std::vector<std::string> lines = DuelLines(run);
+    ASSERT_GE(lines.size(), road.size() + 6);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(road.size())), road);
+    // The shipped ride of map 0 starts on 0: the own bike takes 1.
+    EXPECT_TRUE(Has(run, "spawned opponent bot on start 0"));
+    EXPECT_TRUE(Has(run, "on start 1\n"));
+    EXPECT_TRUE(Has(run, "count 1\ncount 0\nstate GameStarted\n"));
+    EXPECT_TRUE(Has(run, "state GameFinished\nown finish "));
+    EXPECT_TRUE(Has(run, "opponent finish "));
+}
+
+TEST(DuelRun, WithoutARecordedOpponentOnlyTheOwnBikeRaces) {
+    ProgramRun run = Duel("--duel --backend-fault OnGetBotInfoV5");
+    SCOPED_TRACE(run.output);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(Has(run, "no recorded opponent: "));
+    EXPECT_FALSE(Has(run, "spawned opponent"));
+    EXPECT_TRUE(Has(run, "own finish "));
+    EXPECT_TRUE(Has(run, "no opponent raced"));
+}
+
+TEST(DuelRun, AFailedConfirmationTakesThePlayerBackToTheMenu) {
+    ProgramRun run = Duel("--duel --backend-fault EnterChampionship");
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(Has(run, "the duel was left before the finish"));
+    EXPECT_FALSE(Has(run, "state BeforeStartCountdown"));
+    EXPECT_FALSE(Has(run, "spawned "));
+    // The map had begun to load when the failure came; the menu comes after it.
+    const auto loading = run.output.find("state WaitForPlayersToLoadGame");
+    ASSERT_NE(loading, std::string::npos);
+    EXPECT_NE(run.output.find("scene loaded: MainMenu", loading), std::string::npos);
+}
+
+using e2e::ArgumentsCase;
+
+class DuelArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(DuelArguments, AreChecked) {
+    const auto& c = GetParam();
+    ProgramRun run = Duel(c.arguments);
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(Has(run, c.says)) << c.says;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DuelArguments,
+    ::testing::Values(ArgumentsCase{"a championship without the duel", "--championship 1", 2,
+                                    "--championship belongs to --duel"},
+                      ArgumentsCase{"a championship that is no number", "--duel --championship one", 2,
+                                    "--championship needs a championship id from 0 to 99"},
+                      ArgumentsCase{"a championship out of range", "--duel --championship 100", 2,
+                                    "--championship needs a championship id from 0 to 99"},
+                      ArgumentsCase{"a failed entry", "--duel --backend-fault TryEnterChampionshipV2", 3,
+                                    "the entry failed: "},
+                      ArgumentsCase{"too few frames", "--duel --frames 900", 3,
+                                    "no finish within the frames"}),
+    testing_support::CaseName());
+
+}  // namespace
