@@ -7,6 +7,7 @@
 #include "app/kordavin/RideCameraReport.h"
 #include "app/kordavin/RideDriver.h"
 #include "app/kordavin/RideHands.h"
+#include "app/kordavin/RideHudReport.h"
 #include "app/kordavin/RideJumpReport.h"
 #include "app/kordavin/RideParts.h"
 #include "app/kordavin/WrongWayReport.h"
@@ -108,6 +109,7 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
 
     InputController* controls = EnterRace(game, scene, frame, lastFrame, say);
     if (!controls) return 3;
+    say(BikeRarities(*PlayerController::Instance));
     if (hooks.bikeReady) hooks.bikeReady(*PlayerController::Instance);
     std::vector<engine::Vector3> points = CurrentSpline::Instance->spline->WorldControlPoints();
     auto* driver = engine::GameObject::Create("RideDriver").AddComponent<RideDriver>();
@@ -124,6 +126,7 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
     jumps->bike = PlayerController::Instance;
     jumps->say = say;
     engine::GameObject::Create("RideCameraReport").AddComponent<RideCameraReport>()->say = say;
+    engine::GameObject::Create("RideHudReport").AddComponent<RideHudReport>()->say = say;
     if (const GameFinishedCollision* line = GameFinishedCollision::instance.Get()) {
         int nearest =
             NearestControlPoint(points, line->transform().position(), 0, static_cast<int>(points.size()) - 1);
