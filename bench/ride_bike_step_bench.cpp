@@ -25,10 +25,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/format/NumberFormat.h"
 #include "engine/geometry/Spline.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
+#include "game/duel/match/NetworkClient.h"
+#include "game/duel/match/NetworkClientActions.h"
 #include "game/ride/bike/JumpRotationController.h"
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/bike/PlayerInput.h"
@@ -113,9 +116,9 @@ void BM_RiderFrame(benchmark::State& state) {
 }
 
 // The race overlay's frame of a duel of the two bikes at 60 frames a second, timed alone:
-// the overlay's texts (rewritten on every 10th frame), the wrong-way check of the own bike,
-// the race places with both cards, and both markers projected through the race camera.
-// The bikes ride untimed between frames, as in the rider frame.
+// the match clock's tick, the speed (rewritten on every 10th frame), the wrong-way check of
+// the own bike, the race places with both cards, and both markers projected through the
+// race camera. The bikes ride untimed between frames, as in the rider frame.
 class BenchDuel : public DuelCardSource {
 public:
     std::optional<RiderCardInfo> Opponent() const override { return RiderCardInfo{"Rival", nullptr, 1200}; }
@@ -143,16 +146,25 @@ void BM_HudFrame(benchmark::State& state) {
         auto* ui = overlay.gameObject().AddComponent<UIController>();
         content::BuildRaceStanding(overlay, content::BuildRaceHud(overlay, *ui));
     });
+    // A duel: the overlay leaves the cards to the duel and its clock to the match's clock.
+    NetworkClient::IsOnlineGame = true;
     engine::SceneManager::LoadScene("HudBench", engine::LoadSceneMode::Additive);
     rig.engine->RunFrames(2);
     auto* ui = engine::FindObjectOfType<UIController>();
     auto* direction = engine::FindObjectOfType<DirectionChecker>();
     auto* places = engine::FindObjectOfType<PlayersIndicatorsController>();
-    PlayersIndicatorsController::InitializeIndicator(*rig.bikes[0], false);
-    PlayersIndicatorsController::InitializeIndicator(*rig.bikes[1], true);
+    PlayerController* own = PlayerController::Instance.Get();
+    PlayerController* other = own == rig.bikes[0] ? rig.bikes[1] : rig.bikes[0];
+    PlayersIndicatorsController::InitializeIndicator(*own, false);
+    PlayersIndicatorsController::InitializeIndicator(*other, true);
     rig.engine->RunFrames(2);
     places->canUpdate = true;
     GameController::gameState = GameState::GameStarted;
+    if (!ui || !direction || !places || !places->playerIndicator || !places->opponentIndicator ||
+        !places->opponentIndicator->playerController) {
+        state.SkipWithError("the overlay is not wired to the two bikes");
+        return;
+    }
     InGamePlayerIndicator* cards[] = {places->playerIndicator.Get(), places->opponentIndicator.Get()};
     // The engine's frame count stands still while the rig steps by hand: the texts' every
     // 10th frame is played by the interval, 1 on those frames and one that never divides the
@@ -160,12 +172,15 @@ void BM_HudFrame(benchmark::State& state) {
     const int never = static_cast<int>(engine::Time::frameCount()) + 1;
     for (int i = 0; i < 50; ++i) rig.Step();
     int frames = 0;
+    float clock = 0.0f;
     for (auto _ : state) {
         const bool stepFrame = frames % 6 != 5;
+        clock += 1.0f / 60.0f;
         ui->updateInterval = frames % 10 == 0 ? 1 : never;
         ++frames;
         if (stepFrame) rig.Step();
         auto begin = std::chrono::steady_clock::now();
+        NetworkClientActions::OnUpdateGameTimer().Raise(clock);
         ui->Update();
         direction->Update();
         places->Update();
@@ -175,6 +190,8 @@ void BM_HudFrame(benchmark::State& state) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("opponent " + places->opponentIndicator->positionText + " at " +
+                   engine::NumberFormat::Fixed(places->opponentIndicator->distance, 1) + " m");
 }
 
 BENCHMARK_TEMPLATE(BM_Step, RideRig)->Name("RideTwoBikeStep")->Unit(benchmark::kMicrosecond);
