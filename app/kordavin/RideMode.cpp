@@ -7,6 +7,7 @@
 #include "app/kordavin/RideCameraReport.h"
 #include "app/kordavin/RideDriver.h"
 #include "app/kordavin/RideHands.h"
+#include "app/kordavin/RideHudReport.h"
 #include "app/kordavin/RideJumpReport.h"
 #include "app/kordavin/RideParts.h"
 #include "app/kordavin/WrongWayReport.h"
@@ -101,6 +102,7 @@ RideDriver* DriveTheCourse(InputController& controls, int scheme, bool playerRid
     jumps->bike = PlayerController::Instance;
     jumps->say = say;
     engine::GameObject::Create("RideCameraReport").AddComponent<RideCameraReport>()->say = say;
+    engine::GameObject::Create("RideHudReport").AddComponent<RideHudReport>()->say = say;
     if (const GameFinishedCollision* line = GameFinishedCollision::instance.Get()) {
         int nearest =
             NearestControlPoint(points, line->transform().position(), 0, static_cast<int>(points.size()) - 1);
@@ -133,6 +135,7 @@ int RunRide(engine::Engine& game, const RunnerMode& mode, const std::string& sce
 
     InputController* controls = EnterRace(game, scene, frame, lastFrame, say);
     if (!controls) return 3;
+    say(BikeRarities(*PlayerController::Instance));
     if (hooks.bikeReady) hooks.bikeReady(*PlayerController::Instance);
     RideDriver* driver = DriveTheCourse(*controls, scheme, mode.playerRides, say);
 

@@ -1,14 +1,17 @@
 #pragma once
 
 namespace engine {
-class Transform;
-}
+class Animator;
+class Canvas;
+}  // namespace engine
 
 namespace content {
 
-// The race overlay's watchers under `parent` (a canvas): the wrong-way check of the own
-// bike, and the race places with the player's and the opponent's cards ("Standing/Player",
-// "Standing/Opponent") and the place text ("Standing/Place").
-void BuildRaceStanding(engine::Transform& parent);
+// The race overlay's watchers on `overlay`: the wrong-way check of the own bike, and the
+// race places ("Standing") with the place text ("Standing/Place") and one indicator per
+// rider ("Standing/Player", "Standing/Opponent"): its marker over the bike and its card
+// ("Standing/PlayerCard", "Standing/OpponentCard"). `clock` is the race clock's animator,
+// which shows who leads.
+void BuildRaceStanding(engine::Canvas& overlay, engine::Animator& clock);
 
 }  // namespace content

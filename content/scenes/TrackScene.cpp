@@ -4,12 +4,14 @@
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
 #include "content/scenes/RaceCameraRig.h"
+#include "content/scenes/RaceHud.h"
 #include "content/scenes/RaceStanding.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/config/PlayerParameters.h"
 #include "game/ride/hud/UIController.h"
 #include "game/ride/track/GameController.h"
 
@@ -32,10 +34,13 @@ void Track(engine::Scene&) {
     hub->playerBike = BikePrefab();
     hub->gameFinishCameraAnimation = showcase;
 
+    RegisterHudSprites();
     engine::Canvas& overlay = engine::ui::CreateCanvas("RaceOverlay", kRaceOverlayOrder);
     BuildControlsOverlay(overlay.transform());
-    BuildRaceStanding(overlay.transform());
-    overlay.gameObject().AddComponent<UIController>();
+    auto* ui = overlay.gameObject().AddComponent<UIController>();
+    ui->playerParams = PlayerParameters::GetConfig(true);
+    engine::Animator& clock = BuildRaceHud(overlay, *ui);
+    BuildRaceStanding(overlay, clock);
 }
 
 }  // namespace

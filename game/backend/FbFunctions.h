@@ -20,6 +20,7 @@ struct ChampionshipEnterData;
 struct DivisionReturnData;
 struct EnterChampionshipResult;
 struct LeaderboardUsers;
+struct MatchReward;
 struct OpponentInfoFirebase;
 struct RewardsReturnData;
 
@@ -151,6 +152,12 @@ public:
                                   OnFailAction OnFail);
     // Sends nothing and completes at once with an empty text.
     static std::string OnSendTutorialBotRecordingData(const BotRecordingData& data);
+
+    // ---- match result calls
+    // "OnLostMatchV2": the duel is lost (or left); the call carries no data. The reply is
+    // read by the field-name utility. On success the soft currency's difference is booked,
+    // then OnLostMatchSuccess, then OnSuccess; failures raise OnAddLootboxFail, then OnFail.
+    static void LostMatch(std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
 
     // ---- division calls
     // All four stand behind the division gate (divisions switched on remotely and the

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,22 @@ std::vector<std::string> RideLines(const ProgramRun& run) {
     return lines;
 }
 
+// The overlay's lines ("HUD: 43 km/h, 00:20, 1st"), in order.
+std::vector<std::string> HudLines(const ProgramRun& run) {
+    std::vector<std::string> hud;
+    for (const std::string& line : RideLines(run))
+        if (line.rfind("HUD: ", 0) == 0) hud.push_back(line);
+    return hud;
+}
+
+std::string Rarities(const std::string& rarity) {
+    std::string line = "bike rarities:";
+    const char* types[] = {"frame",  "wheels",    "fork",   "suspension",
+                           "brakes", "handlebar", "cogset", "crankset"};
+    for (const char* type : types) line += std::string(line.back() == ':' ? " " : ", ") + type + " " + rarity;
+    return line + "\n";
+}
+
 struct MapCase {
     const char* name;
     int map;
@@ -69,6 +86,18 @@ TEST_P(RideRun, FinishesTheMap) {
     // The race camera follows the bike from before the count.
     EXPECT_TRUE(Has(run, "camera on\ncount 3\n"));
     EXPECT_TRUE(Has(run, "t 10.0 s: "));
+    EXPECT_TRUE(Has(run, Rarities("stock")));
+    // Every 10 s the overlay as shown: the speed, the clock at the mark, the single rider first.
+    const std::vector<std::string> hud = HudLines(run);
+    ASSERT_GE(hud.size(), 4u);
+    for (std::size_t i = 0; i < hud.size(); ++i) {
+        const int seconds = static_cast<int>(10 * (i + 1));
+        auto two = [](int v) {
+            return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+        };
+        const std::string clock = two(seconds / 60) + ":" + two(seconds % 60);
+        EXPECT_TRUE(std::regex_match(hud[i], std::regex("HUD: [0-9]+ km/h, " + clock + ", 1st"))) << hud[i];
+    }
     EXPECT_GT(FinishTime(run), 0.0f);
     // Riding the course forward never shows the wrong-way warning.
     EXPECT_FALSE(Has(run, "wrong-way warning shown"));
@@ -109,6 +138,8 @@ TEST_P(RideTimes, TheStockBikeTakesFortyFiveToAHundredSecondsAndTheBestAtLeastEi
     EXPECT_LE(stockTime, 100.0f);
     EXPECT_GT(bestTime, 0.0f);
     EXPECT_LE(bestTime, stockTime * 0.92f);
+    EXPECT_TRUE(Has(stock, Rarities("stock")));
+    EXPECT_TRUE(Has(best, Rarities("epic")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RideTimes, ::testing::Range(0, 6),

@@ -15,4 +15,8 @@ public:
     // The single ride: no duel, the course behind the loading canvas (which stays), then
     // the race scene over it. Without a course chosen: logged, nothing loads.
     void ButtonPlay();
+
+    // Tells the race overlay's restart button which course to load again.
+    static void HearRaceRestarts();
+    void Awake() override { HearRaceRestarts(); }
 };

@@ -24,7 +24,7 @@ const bool registered = engine::RegisterStaticReset([] { PlayersIndicatorsContro
 
 const PlayerController* BikeOf(const engine::Handle<InGamePlayerIndicator>& indicator) {
     const InGamePlayerIndicator* card = indicator.Get();
-    return card ? card->bike.Get() : nullptr;
+    return card ? card->playerController.Get() : nullptr;
 }
 
 engine::Vector3 BodyPosition(const PlayerController& bike) {

@@ -189,7 +189,7 @@ TEST_F(RacePosition, ACardGetsItsBikeOnceTheControllerExists) {
     auto* late = ui.AddComponent<PlayersIndicatorsController>();
     late->opponentIndicator = engine::GameObject::Create("Opponent2").AddComponent<InGamePlayerIndicator>();
     Step(2);
-    EXPECT_EQ(late->opponentIndicator->bike.Get(), opponent);
+    EXPECT_EQ(late->opponentIndicator->playerController.Get(), opponent);
     EXPECT_EQ(late->playerIndicator.Get(), nullptr);
 }
 
