@@ -16,6 +16,7 @@
 #include "game/backend/loader/Loader.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/util/TextIds.h"
+#include "game/duel/ConnectivityManager.h"
 #include "game/services/localization/LocalizedLabels.h"
 #include "game/services/notifications/NotificationsManager.h"
 #include "game/services/sound/ButtonClickFx.h"
@@ -108,6 +109,8 @@ void LoaderOnline(engine::Scene&) {
     InterfaceSounds();
     CreateMenuController();
     CreateMatchClient();
+    // Watches the device's connection for the whole run.
+    engine::GameObject::Create("ConnectivityManager").AddComponent<ConnectivityManager>();
     // The reminders left while the player is away; kept across scenes.
     engine::GameObject::Create("NotificationsManager").AddComponent<NotificationsManager>();
 }
