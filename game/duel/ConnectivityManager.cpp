@@ -31,7 +31,8 @@ ConnectivityManager* ConnectivityManager::Instance() { return S().instance.Get()
 engine::Event<bool>& ConnectivityManager::onConnectionStateChanged() { return S().stateChanged; }
 
 bool ConnectivityManager::DeviceOnline() {
-    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return false;
+    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable)
+        return false;
     return QEL::Networking::NetworkState::IsConnected();
 }
 
