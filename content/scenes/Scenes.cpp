@@ -2,6 +2,7 @@
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
+#include "content/scenes/DuelScreens.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/TrackScene.h"
@@ -109,7 +110,9 @@ void LoaderOnline(engine::Scene&) {
     InterfaceSounds();
     CreateMenuController();
     CreateMatchClient();
-    // Watches the device's connection for the whole run.
+    CreateDuelScreens();
+    // Watches the device's connection for the whole run; made after the duel screens, so
+    // that its first report (offline at start) reaches the lost-connection pause.
     engine::GameObject::Create("ConnectivityManager").AddComponent<ConnectivityManager>();
     // The reminders left while the player is away; kept across scenes.
     engine::GameObject::Create("NotificationsManager").AddComponent<NotificationsManager>();
