@@ -42,6 +42,12 @@ constexpr int kConnectionOrder = 300;
 constexpr float kFoundOpponentClipSeconds = 0.5f;
 constexpr float kSearchingLoopSeconds = 1.2f;
 
+// Every builder sets its components' fields before their creation hooks run, also when it
+// is called outside a scene recipe.
+struct Built {
+    engine::Engine::ConstructionScope scope{engine::Engine::Current()};
+};
+
 engine::RectTransform& RectOf(engine::Component& c) {
     return static_cast<engine::RectTransform&>(c.transform());
 }
@@ -126,13 +132,12 @@ engine::ParticleSystem& Coins(const std::string& name, engine::Transform& parent
 }
 
 void Matchmaking(OnlineGameUIController& ui) {
+    const Built built;
     engine::Canvas& canvas = PersistentCanvas("SearchingOpponentPopup", kMatchmakingOrder);
     canvas.gameObject().AddComponent<engine::CanvasGroup>();
     auto avatars = AssetLoader::Load<NamedAvatarsSO>("Tuning/NamedAvatars");
     engine::RectTransform& panel = engine::ui::CreateStretched("Panel", canvas.transform());
 
-    // Fields first: the popup's creation reads them.
-    engine::Engine::ConstructionScope scope(engine::Engine::Current());
     auto* popup = canvas.gameObject().AddComponent<SearchingOpponentPopup>();
     popup->panel = &panel.gameObject();
     popup->namedAvatars = avatars;
@@ -173,13 +178,13 @@ void Matchmaking(OnlineGameUIController& ui) {
 }
 
 void Nickname(OnlineGameUIController& ui) {
+    const Built built;
     engine::Canvas& canvas = PersistentCanvas("NicknamePopup", kNicknameOrder);
     engine::RectTransform& panel = engine::ui::CreateStretched("Panel", canvas.transform());
     engine::GameObject& fieldObject =
         engine::ui::CreateRect("NameField", panel, {480.0f, 80.0f}).gameObject();
     fieldObject.AddComponent<engine::Image>();
     auto* field = fieldObject.AddComponent<engine::InputField>();
-    engine::Engine::ConstructionScope scope(engine::Engine::Current());
     auto* popup = canvas.gameObject().AddComponent<SetNamePopup>();
     popup->textField = field;
     popup->popup = &panel.gameObject();
@@ -196,22 +201,22 @@ void Nickname(OnlineGameUIController& ui) {
 }
 
 void LostConnection() {
+    const Built built;
     engine::Canvas& canvas = PersistentCanvas("LostConnectionPopup", kConnectionOrder);
     engine::RectTransform& panel = engine::ui::CreateStretched("Panel", canvas.transform());
     panel.gameObject().AddComponent<engine::Image>();
     engine::ui::CreateText("Message", panel, "No connection", {600.0f, 80.0f});
-    engine::Engine::ConstructionScope scope(engine::Engine::Current());
     canvas.gameObject().AddComponent<LostConnectionPopup>()->popup = &panel.gameObject();
 }
 
 void Disconnection() {
+    const Built built;
     engine::Canvas& canvas = PersistentCanvas("DisconnectPopup", kConnectionOrder + 1);
     engine::RectTransform& panel = engine::ui::CreateStretched("Panel", canvas.transform());
     panel.gameObject().AddComponent<engine::Image>();
     engine::Text& message = engine::ui::CreateText("Message", panel, {}, {700.0f, 240.0f});
     engine::Button& close = Place(TapButton("CloseButton", panel, {240.0f, 80.0f}), 0.0f, -200.0f);
     engine::Text& caption = engine::ui::CreateText("Caption", close.transform(), {}, {240.0f, 80.0f});
-    engine::Engine::ConstructionScope scope(engine::Engine::Current());
     auto* popup = canvas.gameObject().AddComponent<DisconnectPopup>();
     popup->popup = &panel.gameObject();
     popup->button = &close;
@@ -220,10 +225,10 @@ void Disconnection() {
 }
 
 void WaitingPanel() {
+    const Built built;
     engine::Canvas& canvas = PersistentCanvas("WaitForAllLoadGamePopup", kWaitingPanelOrder);
     engine::RectTransform& panel = engine::ui::CreateStretched("Panel", canvas.transform());
     engine::Text& timer = engine::ui::CreateText("Timer", panel, {}, {200.0f, 60.0f});
-    engine::Engine::ConstructionScope scope(engine::Engine::Current());
     auto* waiting = canvas.gameObject().AddComponent<WaitForAllLoadGamePopup>();
     waiting->popup = &panel.gameObject();
     waiting->timerText = &timer;
@@ -241,22 +246,23 @@ void CreateDuelScreens() {
 }
 
 void CreateCountdownOverlay() {
+    const Built built;
     engine::Canvas& canvas = engine::ui::CreateCanvas("BeforeMatchCountdownPopup", kCountdownOrder);
     engine::RectTransform& overlay = engine::ui::CreateStretched("Countdown", canvas.transform());
     overlay.gameObject().AddComponent<engine::Animator>();
-    engine::Engine::ConstructionScope scope(engine::Engine::Current());
     canvas.gameObject().AddComponent<BeforeMatchCountdownPopup>()->popup = &overlay.gameObject();
 }
 
 void CreateMainMenuOnline(engine::Transform& panel) {
-    engine::Text& name =
-        Place(engine::ui::CreateText("PlayerName", panel, {}, {400.0f, 60.0f}), 0.0f, 300.0f);
+    const Built built;
+    engine::RectTransform& root = engine::ui::CreateStretched("Online", panel);
+    engine::Text& name = Place(engine::ui::CreateText("PlayerName", root, {}, {400.0f, 60.0f}), 0.0f, 300.0f);
     engine::Text& count =
-        Place(engine::ui::CreateText("OnlineCount", panel, "Online", {400.0f, 40.0f}), 0.0f, 250.0f);
-    auto* online = panel.gameObject().AddComponent<MainMenuOnlineController>();
+        Place(engine::ui::CreateText("OnlineCount", root, "Online", {400.0f, 40.0f}), 0.0f, 250.0f);
+    auto* online = root.gameObject().AddComponent<MainMenuOnlineController>();
     online->playerName = &name;
     online->onlineCount = &count;
-    engine::Button& nickname = Place(TapButton("NicknameButton", panel, {240.0f, 70.0f}), 320.0f, 300.0f);
+    engine::Button& nickname = Place(TapButton("NicknameButton", root, {240.0f, 70.0f}), 320.0f, 300.0f);
     auto* target = nickname.gameObject().AddComponent<SetNicknameButton>();
     engine::Handle<SetNicknameButton> self(target);
     nickname.onClick.AddPersistentListener(*target, "OnShowNicknamePopup", [self] {

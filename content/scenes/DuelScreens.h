@@ -14,7 +14,7 @@ void CreateDuelScreens();
 // The race's 3-2-1 overlay ("Track").
 void CreateCountdownOverlay();
 
-// The main menu's player name, online count and nickname button, on `panel`.
+// The main menu's player name, online count and nickname button, on `panel` ("Online").
 void CreateMainMenuOnline(engine::Transform& panel);
 
 }  // namespace content
