@@ -25,6 +25,7 @@
 #include "game/duel/WaitForAllLoadGamePopup.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkClientActions.h"
+#include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/SetNamePopup.h"
 #include "tests/game/duel/screens/ScreenTestSupport.h"
 #include "tests/support/CaseNames.h"
@@ -284,6 +285,24 @@ TEST_F(FoundGame, AnOpponentLeavingShowsItsPanelUntilClosedAndLeavingLeavesTheMa
     EXPECT_FALSE(Shown(popup->foundGamePopup));
     EXPECT_EQ(leaves, 1);
     EXPECT_FALSE(NetworkClient::IsConnectedToGame);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DuelScreens, TheBootScenesScreensLastAcrossSceneLoads) {
+    OnlineGameUIController* ui = OnlineGameUIController::Instance();
+    ASSERT_NE(ui, nullptr);
+    engine::Handle<MenuBase> matchmaking = ui->searchingOpponentPopup;
+    engine::SceneManager::LoadScene("MainMenu");
+    Step(2);
+    EXPECT_EQ(OnlineGameUIController::Instance(), ui);
+    EXPECT_TRUE(matchmaking);
+    EXPECT_TRUE(ui->nicknamePopup);
+    for (const char* name : {"LostConnectionPopup", "DisconnectPopup", "WaitForAllLoadGamePopup"})
+        EXPECT_NE(engine::GameObject::Find(name), nullptr) << name;
+    ASSERT_NE(ConnectivityManager::Instance(), nullptr);
 }
 
 }  // namespace

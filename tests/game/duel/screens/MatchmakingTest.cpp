@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "content/scenes/MatchClientObjects.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/format/NumberFormat.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
@@ -280,6 +283,42 @@ TEST_F(Matchmaking, ADestroyedPopupHearsNoHubEvent) {
     Deliver();
     StepSeconds(5);
     EXPECT_FALSE(Accepted());
+}
+
+}  // namespace
+
+namespace {
+
+engine::Image& Face() {
+    engine::GameObject* canvas = engine::GameObject::Find("SearchingOpponentPopup");
+    return *canvas->transform()
+                .Find("Panel/FindingOpponent/SearchingFace")
+                ->gameObject()
+                .GetComponent<engine::Image>();
+}
+
+TEST_F(Matchmaking, TheSearchingFaceChangesOnEveryLoopOfTheSearchOnly) {
+    engine::Random::InitState(3);
+    popup->Show();
+    Step();
+    EXPECT_EQ(popup->animator->GetCurrentAnimatorStateInfo().name, "SearchingOpponent");
+    const std::string before = Face().spriteName();
+    // Sampled in the middle of each loop.
+    StepSeconds(0.6);
+    std::set<std::string> faces;
+    for (int loop = 0; loop < 8; ++loop) {
+        StepSeconds(1.2);
+        faces.insert(Face().spriteName());
+    }
+    EXPECT_EQ(before, "") << "the first face comes with the first completed loop";
+    EXPECT_GE(faces.size(), 2u);
+    for (const std::string& face : faces) EXPECT_EQ(face.rfind("avatar_", 0), 0u) << face;
+
+    popup->animator->SetTrigger("FoundOpponent");
+    Step();
+    const std::string found = Face().spriteName();
+    StepSeconds(5);
+    EXPECT_EQ(Face().spriteName(), found) << "no new face outside the search";
 }
 
 }  // namespace
