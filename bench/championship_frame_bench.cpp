@@ -44,11 +44,11 @@ std::shared_ptr<ContentData> FourChampionships() {
 
 // The main menu with its championship screen shown, and the duel screens of the boot scene.
 struct MainMenuRig {
-    MainMenuRig() : engine({}, std::make_shared<engine::TestClock>()) {
+    explicit MainMenuRig(bool rows = true) : engine({}, std::make_shared<engine::TestClock>()) {
         QEL::Firebase::Prefs::data = std::make_shared<PrefsData>();
         QEL::Firebase::Prefs::data->soft = 400.0f;
         QEL::Firebase::Prefs::data->maxChampionship = 1;
-        Content::data = FourChampionships();
+        if (rows) Content::data = FourChampionships();
         content::RegisterScenes();
         content::CreateMenuController();
         engine::SceneManager::LoadScene("MainMenu");
@@ -95,6 +95,14 @@ void BM_MainMenuFrameWithTheChampionshipScreen(benchmark::State& state) {
     PerFrame(state);
 }
 BENCHMARK(BM_MainMenuFrameWithTheChampionshipScreen)->Unit(benchmark::kMicrosecond);
+
+// The same main menu whose content lists no championship: the rest of the menu's frame.
+void BM_MainMenuFrameWithoutRows(benchmark::State& state) {
+    MainMenuRig rig(false);
+    for (auto _ : state) rig.engine.Step();
+    PerFrame(state);
+}
+BENCHMARK(BM_MainMenuFrameWithoutRows)->Unit(benchmark::kMicrosecond);
 
 void BM_StakeAnimationFrame(benchmark::State& state) {
     MainMenuRig rig;
