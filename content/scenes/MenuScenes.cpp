@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/scenes/ChampionshipScreen.h"
+#include "content/scenes/DuelScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -75,6 +77,7 @@ void BuildMainMenuFramework() {
         &engine::ui::CreateStretched("Panel", mainScreen.transform()).gameObject());
 
     PlayButton(*mainScreen.panel);
+    CreateMainMenuOnline(mainScreen.panel->transform());
 
     TooltipPopup& tooltip = Tooltip();
 
@@ -86,6 +89,7 @@ void BuildMainMenuFramework() {
     auto* registry = engine::GameObject::Create("UiManager").AddComponent<UiManager>();
     registry->mainMenu = engine::Handle<MenuBase>(&mainScreen);
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
+    BuildChampionshipScreen(*registry, mainScreen.panel->transform());
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
 }

@@ -2,6 +2,7 @@
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
+#include "content/scenes/DuelScreens.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/TrackScene.h"
@@ -16,6 +17,7 @@
 #include "game/backend/loader/Loader.h"
 #include "game/backend/loader/LoginPopup.h"
 #include "game/core/util/TextIds.h"
+#include "game/duel/ConnectivityManager.h"
 #include "game/services/localization/LocalizedLabels.h"
 #include "game/services/notifications/NotificationsManager.h"
 #include "game/services/sound/ButtonClickFx.h"
@@ -108,6 +110,10 @@ void LoaderOnline(engine::Scene&) {
     InterfaceSounds();
     CreateMenuController();
     CreateMatchClient();
+    CreateDuelScreens();
+    // Watches the device's connection for the whole run; made after the duel screens, so
+    // that its first report (offline at start) reaches the lost-connection pause.
+    engine::GameObject::Create("ConnectivityManager").AddComponent<ConnectivityManager>();
     // The reminders left while the player is away; kept across scenes.
     engine::GameObject::Create("NotificationsManager").AddComponent<NotificationsManager>();
 }

@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
+#include "content/scenes/DuelScreens.h"
 #include "content/scenes/RaceCameraRig.h"
 #include "content/scenes/RaceHud.h"
 #include "content/scenes/RaceStanding.h"
@@ -41,6 +42,7 @@ void Track(engine::Scene&) {
     ui->playerParams = PlayerParameters::GetConfig(true);
     engine::Animator& clock = BuildRaceHud(overlay, *ui);
     BuildRaceStanding(overlay, clock);
+    CreateCountdownOverlay();
 }
 
 }  // namespace

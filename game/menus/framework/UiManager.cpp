@@ -37,3 +37,8 @@ TooltipPopup* UiManager::GetTooltipPopup() {
     UiManager* registry = instance();
     return registry ? registry->tooltipPopup.Get() : nullptr;
 }
+
+ChampionshipMenuController* UiManager::GetChampionshipController() {
+    UiManager* registry = instance();
+    return registry ? registry->championshipController.Get() : nullptr;
+}

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+class ChampionshipMenuController;
 class MenuBase;
 class TooltipPopup;
 
@@ -19,6 +20,7 @@ public:
     engine::Handle<MenuBase> mainMenu;
     engine::Handle<MenuBase> choseGameModeMenu;
     engine::Handle<TooltipPopup> tooltipPopup;
+    engine::Handle<ChampionshipMenuController> championshipController;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -27,6 +29,7 @@ public:
 
     static MenuBase* GetShopMenu();
     static TooltipPopup* GetTooltipPopup();
+    static ChampionshipMenuController* GetChampionshipController();
 
     void Awake() override;
 };
