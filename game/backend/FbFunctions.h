@@ -20,6 +20,8 @@ struct ChampionshipEnterData;
 struct DivisionReturnData;
 struct EnterChampionshipResult;
 struct LeaderboardUsers;
+struct MatchResultPlayers;
+struct MatchReward;
 struct OpponentInfoFirebase;
 struct RewardsReturnData;
 
@@ -151,6 +153,17 @@ public:
                                   OnFailAction OnFail);
     // Sends nothing and completes at once with an empty text.
     static std::string OnSendTutorialBotRecordingData(const BotRecordingData& data);
+
+    // ---- match result calls
+    // Both read the reward with the engine's field-name utility (missing keys and values of
+    // the wrong type read as defaults; a reply that is not a JSON object fails), book the
+    // reward's soft total before the success event, pass their payload and reply to Log
+    // only, and share the fail event OnAddLootboxFail.
+    // "OnFinishMatchV2": the results as they stand sorted, the winner first.
+    static void FinishMatch(const MatchResultPlayers& matchResult,
+                            std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
+    // "OnLostMatchV2": carries no data at all.
+    static void LostMatch(std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
 
     // ---- division calls
     // All four stand behind the division gate (divisions switched on remotely and the
