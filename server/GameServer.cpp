@@ -156,6 +156,8 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     rule("TryEnterChampionshipV2", &GameServer::TryEnterChampionship);
     rule("AddBotRecordingDataV2", &GameServer::AddBotRecording);
     rule("OnGetBotInfoV5", &GameServer::GetBotInfo);
+    rule("OnFinishMatchV2", &GameServer::FinishMatch);
+    rule("OnLostMatchV2", &GameServer::LostMatch);
 }
 
 }  // namespace server
