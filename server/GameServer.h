@@ -30,6 +30,8 @@ class Database;
 class GameServer : public std::enable_shared_from_this<GameServer> {
 public:
     static constexpr const char* kFileName = "server.db";
+    // Seconds of real time the duel's result calls take to answer.
+    static constexpr double kResultLatency = 0.5;
 
     // Opens the store in `dataFolder`. The generator starts from `seed` when given, else
     // from the one drawn from the operating system on the store's first open and kept.

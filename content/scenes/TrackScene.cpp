@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
+#include "content/scenes/MatchSummaryPopup.h"
 #include "content/scenes/RaceCameraRig.h"
 #include "content/scenes/RaceStanding.h"
 #include "engine/animation/Animator.h"
@@ -36,6 +37,7 @@ void Track(engine::Scene&) {
     BuildControlsOverlay(overlay.transform());
     BuildRaceStanding(overlay.transform());
     overlay.gameObject().AddComponent<UIController>();
+    BuildMatchSummary();
 }
 
 }  // namespace

@@ -45,9 +45,12 @@ protected:
         FbFunctions::Init();
         mirror = LocalMirror::Subscribe();
     }
+    // The answer (the result calls take a moment), then the frame that delivers it.
     void Deliver() {
-        Step();
-        rig->workers->RunAll();
+        for (int frame = 0; frame < kAnswerFrames && rig->backend->PendingCount() > 0; ++frame) {
+            Step();
+            rig->workers->RunAll();
+        }
         Step();
     }
     void Play(const Duel& duel) {

@@ -46,12 +46,18 @@ protected:
     }
     Outcome Call(const std::string& name, std::optional<std::string> payload) {
         auto task = rig->client->GetHttpsCallable(name).CallAsync(std::move(payload));
-        Step();
-        rig->workers->RunAll();
+        // Some answers take a moment of real time (the duel's result calls).
+        for (int frame = 0; frame < kAnswerFrames && !task.IsCompleted(); ++frame) {
+            Step();
+            rig->workers->RunAll();
+        }
         EXPECT_TRUE(task.IsCompleted());
         if (task.IsFaulted()) return {true, task.Error()};
         return {false, task.Result().data.value_or("")};
     }
+    // Frames a call may take to be answered: a second at 60 frames a second.
+    static constexpr int kAnswerFrames = 60;
+
     static std::string Request(int championshipId, int mapId) {
         return R"({"championshipId":)" + std::to_string(championshipId) + R"(,"mapId":)" +
                std::to_string(mapId) +
