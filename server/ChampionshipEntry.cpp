@@ -39,7 +39,7 @@ sdk::backend::LocalAnswer GameServer::TryEnterChampionship(const std::optional<s
                : 0.0f;
     if (listed && profile->soft >= fee) {
         profile->soft -= fee;
-        if (!SaveProfile(*profile, error) || !tx.Commit(error))
+        if (!SaveProfile(*profile, error) || !PutOpenEntry(data.championshipId, error) || !tx.Commit(error))
             return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server's store failed");
         result.canEnter = true;
         result.record = true;

@@ -138,9 +138,11 @@ sdk::backend::LocalAnswer GameServer::Login() {
 
 void GameServer::Install(sdk::backend::LocalBackend& backend) {
     std::weak_ptr<GameServer> self = weak_from_this();
-    auto rule = [&backend, self](const char* name, sdk::backend::LocalAnswer (GameServer::*handler)(
-                                                       const std::optional<std::string>&)) {
-        backend.On(name).Answer([self, handler](const std::optional<std::string>& payload) {
+    auto rule = [&backend, self](
+                    const char* name,
+                    sdk::backend::LocalAnswer (GameServer::*handler)(
+                        const std::optional<std::string>&)) -> sdk::backend::LocalBackend::Rule& {
+        return backend.On(name).Answer([self, handler](const std::optional<std::string>& payload) {
             auto server = self.lock();
             if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
             return ((*server).*handler)(payload);
@@ -156,6 +158,10 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     rule("TryEnterChampionshipV2", &GameServer::TryEnterChampionship);
     rule("AddBotRecordingDataV2", &GameServer::AddBotRecording);
     rule("OnGetBotInfoV5", &GameServer::GetBotInfo);
+    // A duel's result takes a hosted backend a moment; the own ride goes on being recorded
+    // meanwhile, so its upload holds the poses past the finish line.
+    rule("OnFinishMatchV2", &GameServer::FinishMatch).Delay(kResultLatency);
+    rule("OnLostMatchV2", &GameServer::LostMatch).Delay(kResultLatency);
 }
 
 }  // namespace server

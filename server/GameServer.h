@@ -5,9 +5,10 @@
 // transaction per call; what it does not model yet stays on the shipped fixtures.
 //
 // It answers today: the sign-in calls (the player's profile, seeded from the login
-// fixture on a fresh store), the championship entry (the fee taken from soft), and the
-// pool of recorded rides (uploads kept per map, served back as opponents). The division
-// and tutorial calls stay on the fixtures.
+// fixture on a fresh store), the championship entry (the fee taken from soft), the duel's
+// result (the entered championship paid out once), and the pool of recorded rides
+// (uploads kept per map, served back as opponents). The division and tutorial calls stay
+// on the fixtures.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,8 @@ class Database;
 class GameServer : public std::enable_shared_from_this<GameServer> {
 public:
     static constexpr const char* kFileName = "server.db";
+    // Seconds of real time the duel's result calls take to answer.
+    static constexpr double kResultLatency = 0.5;
 
     // Opens the store in `dataFolder`. The generator starts from `seed` when given, else
     // from the one drawn from the operating system on the store's first open and kept.
@@ -46,6 +49,10 @@ public:
     sdk::backend::LocalAnswer TryEnterChampionship(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer AddBotRecording(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer GetBotInfo(const std::optional<std::string>& payload);
+    // The duel's result: pays the championship entered last, once; a result with no entry
+    // open pays nothing and answers the profile as it stands.
+    sdk::backend::LocalAnswer FinishMatch(const std::optional<std::string>& payload);
+    sdk::backend::LocalAnswer LostMatch(const std::optional<std::string>& payload);
 
     // What the store holds now.
     std::optional<PrefsData> Profile();
@@ -63,6 +70,12 @@ private:
     // Inside a transaction: the stored profile, seeded from the login fixture when none.
     std::optional<PrefsData> LoadProfile(std::string& error);
     bool SaveProfile(const PrefsData& profile, std::string& error);
+    // Inside a transaction: the championship whose fee was taken and whose result has not
+    // come yet (none when no duel is open); a new entry replaces a duel left unfinished.
+    bool PutOpenEntry(std::optional<std::int32_t> championshipId, std::string& error);
+    std::optional<std::int32_t> OpenEntry();
+    // Inside a transaction: closes the open entry, pays it (won or lost) and answers the reward.
+    sdk::backend::LocalAnswer PayDuel(bool won);
 
     std::uint64_t StoredRandomState();
 

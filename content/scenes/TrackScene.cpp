@@ -4,6 +4,7 @@
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/ControlsOverlay.h"
 #include "content/scenes/DuelScreens.h"
+#include "content/scenes/MatchSummaryPopup.h"
 #include "content/scenes/RaceCameraRig.h"
 #include "content/scenes/RaceHud.h"
 #include "content/scenes/RaceStanding.h"
@@ -43,6 +44,7 @@ void Track(engine::Scene&) {
     engine::Animator& clock = BuildRaceHud(overlay, *ui);
     BuildRaceStanding(overlay, clock);
     CreateCountdownOverlay();
+    BuildMatchSummary();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct ChampionshipEnterData;
 struct DivisionReturnData;
 struct EnterChampionshipResult;
 struct LeaderboardUsers;
+struct MatchResultPlayers;
 struct MatchReward;
 struct OpponentInfoFirebase;
 struct RewardsReturnData;
@@ -154,9 +155,14 @@ public:
     static std::string OnSendTutorialBotRecordingData(const BotRecordingData& data);
 
     // ---- match result calls
-    // "OnLostMatchV2": the duel is lost (or left); the call carries no data. The reply is
-    // read by the field-name utility. On success the soft currency's difference is booked,
-    // then OnLostMatchSuccess, then OnSuccess; failures raise OnAddLootboxFail, then OnFail.
+    // Both read the reward with the engine's field-name utility (missing keys and values of
+    // the wrong type read as defaults; a reply that is not a JSON object fails), book the
+    // reward's soft total before the success event, pass their payload and reply to Log
+    // only, and share the fail event OnAddLootboxFail.
+    // "OnFinishMatchV2": the results as they stand sorted, the winner first.
+    static void FinishMatch(const MatchResultPlayers& matchResult,
+                            std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
+    // "OnLostMatchV2": carries no data at all.
     static void LostMatch(std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
 
     // ---- division calls

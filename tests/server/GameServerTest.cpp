@@ -12,17 +12,13 @@
 #include "engine/resources/Resources.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
-#include "tests/sdk/LocalBackendRig.h"
-#include "tests/support/EngineTest.h"
+#include "tests/server/ServerTestSupport.h"
 
 namespace {
 
 using server::GameServer;
-
-struct Outcome {
-    bool faulted = false;
-    std::string text;
-};
+using testing_support::GameServerTest;
+using testing_support::Outcome;
 
 // A recording of `mapId` that the reader takes: the shipped ride, moved.
 std::string Ride(int mapId, int championshipId = 0) {
@@ -34,59 +30,6 @@ std::string Ride(int mapId, int championshipId = 0) {
     ride["partsLevels"] = nlohmann::json::array();
     return ride.dump();
 }
-
-class GameServerTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Start();
-    }
-    void TearDown() override {
-        rig.reset();
-        gameServer.reset();
-        EngineTest::TearDown();
-    }
-    // A backend on the current engine answered by a server on `folder`.
-    void Start(std::optional<std::uint32_t> seed = 42u) {
-        rig = std::make_unique<testing_support::LocalBackendRig>(engine(), false);
-        std::string error;
-        gameServer = GameServer::Open(folder.path(), seed, error);
-        ASSERT_TRUE(gameServer) << error;
-        gameServer->Install(*rig->backend);
-    }
-    // The engine and the server start again on the same data folder.
-    void Reopen() {
-        rig.reset();
-        gameServer.reset();
-        Restart();
-        Start(std::nullopt);
-    }
-    Outcome Call(const std::string& name, std::optional<std::string> payload) {
-        auto task = rig->client->GetHttpsCallable(name).CallAsync(std::move(payload));
-        Step();
-        rig->workers->RunAll();
-        EXPECT_TRUE(task.IsCompleted());
-        if (task.IsFaulted()) return {true, task.Error()};
-        return {false, task.Result().data.value_or("")};
-    }
-    static std::string Request(int championshipId, int mapId) {
-        return R"({"championshipId":)" + std::to_string(championshipId) + R"(,"mapId":)" +
-               std::to_string(mapId) +
-               R"(,"abTestId":0,"botsVersion":0,"overrideSlowerRide":0,"mapsBackendVersion":0,)"
-               R"("leagueChance":{"lower":0,"higher":0}})";
-    }
-    void SetSoft(float soft) {
-        PrefsData profile = *gameServer->Profile();
-        profile.soft = soft;
-        std::string error;
-        ASSERT_TRUE(gameServer->PutProfile(profile, error)) << error;
-    }
-    static nlohmann::json Json(const Outcome& o) { return nlohmann::json::parse(o.text, nullptr, false); }
-
-    testing_support::TempDir folder;
-    std::unique_ptr<testing_support::LocalBackendRig> rig;
-    std::shared_ptr<GameServer> gameServer;
-};
 
 // ---- the profile
 
