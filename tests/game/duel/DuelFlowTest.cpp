@@ -66,8 +66,8 @@ TEST_F(DuelFlowTest, TheOpponentWearsItsRecordedPartsAndBothRiderCardsFollowThei
     EXPECT_EQ(bot->bikeTexturesSetter->materials.size(), 8u);
     PlayersIndicatorsController* cards = PlayersIndicatorsController::instance.Get();
     ASSERT_NE(cards, nullptr);
-    EXPECT_EQ(cards->playerIndicator->bike.Get(), own);
-    EXPECT_EQ(cards->opponentIndicator->bike.Get(), bot);
+    EXPECT_EQ(cards->playerIndicator->playerController.Get(), own);
+    EXPECT_EQ(cards->opponentIndicator->playerController.Get(), bot);
 }
 
 TEST_F(DuelFlowTest, ARecordingWithoutLevelsRidesItsEightPartsAtLevelZero) {
