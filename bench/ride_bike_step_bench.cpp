@@ -144,7 +144,8 @@ void BM_HudFrame(benchmark::State& state) {
         content::RegisterHudSprites();
         engine::Canvas& overlay = engine::ui::CreateCanvas("RaceOverlay", 10);
         auto* ui = overlay.gameObject().AddComponent<UIController>();
-        content::BuildRaceStanding(overlay, content::BuildRaceHud(overlay, *ui));
+        const content::RaceHudParts hud = content::BuildRaceHud(*ui);
+        content::BuildRaceStanding(hud.canvas, hud.clock);
     });
     // A duel: the overlay leaves the cards to the duel and its clock to the match's clock.
     NetworkClient::IsOnlineGame = true;

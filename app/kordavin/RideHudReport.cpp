@@ -34,8 +34,8 @@ void RideHudReport::LateUpdate() {
     const int interval = ui ? ui->updateInterval : 1;
     if (interval > 0 && engine::Time::frameCount() % interval != 0) return;
     armed_ = false;
-    say("HUD: " + Shown("RaceOverlay/Hud/Speed") + ", " + Shown("RaceOverlay/Hud/Clock") + ", " +
-        Shown("RaceOverlay/Standing/Place"));
+    say("HUD: " + Shown("RaceHud/Speed") + ", " + Shown("RaceHud/Clock") + ", " +
+        Shown("RaceHud/Standing/Place"));
     while (GameController::gameTime >= nextReport_) nextReport_ += kReportEvery;
 }
 

@@ -30,7 +30,11 @@ namespace {
 
 using namespace hud_layout;
 
-constexpr float kMargin = 30.0f;
+// From the screen's edges: the corners stay clear for the device's own round corners.
+constexpr float kMargin = 80.0f;
+constexpr int kHudOrder = 11;
+// The size the overlay is laid out for; other screens scale it, between width and height.
+constexpr engine::Vector2 kReferenceResolution{1920.0f, 1080.0f};
 constexpr float kSpeedSize = 56.0f;
 constexpr float kClockSize = 64.0f;
 constexpr float kWarningSize = 80.0f;
@@ -100,8 +104,13 @@ void RegisterHudSprites() {
     }
 }
 
-engine::Animator& BuildRaceHud(engine::Canvas& overlay, UIController& ui) {
-    engine::RectTransform& hud = engine::ui::CreateStretched("Hud", overlay.transform());
+RaceHudParts BuildRaceHud(UIController& ui) {
+    engine::Canvas& canvas = engine::ui::CreateCanvas("RaceHud", kHudOrder);
+    auto* scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = kReferenceResolution;
+    scaler->matchWidthOrHeight = 0.5f;
+    engine::Transform& hud = canvas.transform();
 
     // Dirt first, so that every other element is drawn over it.
     engine::Image& dirt = engine::ui::CreateImage("Dirt", hud);
@@ -139,7 +148,7 @@ engine::Animator& BuildRaceHud(engine::Canvas& overlay, UIController& ui) {
     engine::GameObject& effects = engine::GameObject::Create("PostProcessing");
     auto* volume = effects.AddComponent<engine::PostProcessVolume>();
     effects.AddComponent<PostProcessController>()->volume = volume;
-    return *clockLook;
+    return {canvas, *clockLook};
 }
 
 }  // namespace content

@@ -9,12 +9,18 @@ class UIController;
 
 namespace content {
 
-// The race overlay's own elements on `overlay`, wired into `ui`: the speed ("Hud/Speed"),
-// the race clock ("Hud/Clock", whose animator shows who leads), the wrong-way warning
-// ("Hud/WrongWay"), the buttons ("Hud/RestartBikeButton", "Hud/RestartButton",
-// "Hud/ExitButton"), the dirt splashes ("Hud/Dirt") and the post-processing switch.
-// Returns the clock's animator.
-engine::Animator& BuildRaceHud(engine::Canvas& overlay, UIController& ui);
+struct RaceHudParts {
+    engine::Canvas& canvas;
+    // The race clock's animator, which shows who leads.
+    engine::Animator& clock;
+};
+
+// The race overlay's own canvas "RaceHud", laid out for 1920 x 1080 and scaled to the
+// screen, wired into `ui`: the speed ("RaceHud/Speed"), the race clock ("RaceHud/Clock"),
+// the wrong-way warning ("RaceHud/WrongWay"), the buttons ("RaceHud/RestartBikeButton",
+// "RaceHud/RestartButton", "RaceHud/ExitButton"), the dirt splashes ("RaceHud/Dirt") and
+// the post-processing switch.
+RaceHudParts BuildRaceHud(UIController& ui);
 
 // The named pictures the overlay shows: the place badges, the booster icons and the dirt
 // splashes. Registered with each race scene; a second registration replaces the first.

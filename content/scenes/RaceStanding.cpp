@@ -27,8 +27,8 @@ namespace {
 
 using namespace hud_layout;
 
-constexpr float kMargin = 30.0f;
-constexpr engine::Vector2 kCardSize{420.0f, 120.0f};
+constexpr float kMargin = 80.0f;
+constexpr engine::Vector2 kCardSize{560.0f, 120.0f};
 constexpr engine::Vector2 kAvatarSize{100.0f, 100.0f};
 constexpr engine::Vector2 kMarkerSize{200.0f, 130.0f};
 constexpr float kCardTextSize = 30.0f;
@@ -82,16 +82,16 @@ InGamePlayerIndicator& Indicator(const std::string& who, engine::Canvas& overlay
     engine::Image& face = Picture("Avatar", card.transform(), kAvatarSize);
     PinAt(RectOf(face), {0.0f, 0.5f}, {10.0f, 0.0f});
     indicator->imageAvatarHud = &face;
-    indicator->textName = &CardText("Name", card.transform(), {200.0f, 40.0f}, {120.0f, -10.0f});
+    indicator->textName = &CardText("Name", card.transform(), {300.0f, 40.0f}, {120.0f, -10.0f});
     indicator->textRankPoints = &CardText("RankPoints", card.transform(), {140.0f, 40.0f}, {120.0f, -60.0f});
-    indicator->textPosition = &CardText("Position", card.transform(), {80.0f, 40.0f}, {330.0f, -10.0f});
+    indicator->textPosition = &CardText("Position", card.transform(), {100.0f, 40.0f}, {440.0f, -10.0f});
     engine::Image& boosterIcon = Picture("BoosterIcon", card.transform(), {40.0f, 40.0f});
-    PinAt(RectOf(boosterIcon), {0.0f, 1.0f}, {270.0f, -70.0f});
+    PinAt(RectOf(boosterIcon), {0.0f, 1.0f}, {290.0f, -70.0f});
     indicator->boosterIcon = &boosterIcon;
     indicator->textBooster =
-        &Localized(CardText("Booster", card.transform(), {140.0f, 40.0f}, {315.0f, -70.0f}));
+        &Localized(CardText("Booster", card.transform(), {220.0f, 40.0f}, {335.0f, -70.0f}));
     engine::Image& active = Picture("BoosterActive", card.transform(), {48.0f, 48.0f});
-    PinAt(RectOf(active), {0.0f, 1.0f}, {266.0f, -66.0f});
+    PinAt(RectOf(active), {0.0f, 1.0f}, {286.0f, -66.0f});
     active.SetColor({1.0f, 0.85f, 0.2f, 0.6f});
     indicator->boosterActive = &active.gameObject();
     return *indicator;

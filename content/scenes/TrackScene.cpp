@@ -41,8 +41,8 @@ void Track(engine::Scene&) {
     BuildControlsOverlay(overlay.transform());
     auto* ui = overlay.gameObject().AddComponent<UIController>();
     ui->playerParams = PlayerParameters::GetConfig(true);
-    engine::Animator& clock = BuildRaceHud(overlay, *ui);
-    BuildRaceStanding(overlay, clock);
+    RaceHudParts hud = BuildRaceHud(*ui);
+    BuildRaceStanding(hud.canvas, hud.clock);
     CreateCountdownOverlay();
     BuildMatchSummary();
 }

@@ -45,10 +45,10 @@ TEST_F(RaceOverlayScene, WiresTheOverlaysTextsWarningButtonsCardsAndEffects) {
     EXPECT_FALSE(ui->wrongWayInfo->activeSelf());
     EXPECT_TRUE(ui->playerParams);
     for (const char* button :
-         {"RaceOverlay/Hud/ExitButton", "RaceOverlay/Hud/RestartButton", "RaceOverlay/Hud/RestartBikeButton"})
+         {"RaceHud/ExitButton", "RaceHud/RestartButton", "RaceHud/RestartBikeButton"})
         EXPECT_NE(engine::FindByPath(button), nullptr) << button;
 
-    auto* places = engine::FindWidget<PlayersIndicatorsController>("RaceOverlay/Standing");
+    auto* places = engine::FindWidget<PlayersIndicatorsController>("RaceHud/Standing");
     ASSERT_NE(places, nullptr);
     EXPECT_EQ(places->timerTextAnimator.Get(), ui->gameTime->gameObject().GetComponent<engine::Animator>());
     EXPECT_TRUE(places->positionSprites[0]);
@@ -62,7 +62,7 @@ TEST_F(RaceOverlayScene, WiresTheOverlaysTextsWarningButtonsCardsAndEffects) {
     }
     EXPECT_FALSE(places->opponentIndicator->hudMainObject->activeSelf()) << "a single ride has no opponent";
 
-    auto* dirt = engine::FindWidget<DirtOnScreen>("RaceOverlay/Hud/Dirt");
+    auto* dirt = engine::FindWidget<DirtOnScreen>("RaceHud/Dirt");
     ASSERT_NE(dirt, nullptr);
     EXPECT_EQ(dirt->dirtSpriteList.size(), static_cast<std::size_t>(3));
     EXPECT_EQ(dirt->dirtImage->color().a, 0.0f);
@@ -73,7 +73,7 @@ TEST_F(RaceOverlayScene, WiresTheOverlaysTextsWarningButtonsCardsAndEffects) {
 
 TEST_F(RaceOverlayScene, ThePlayersCardFollowsTheSingleRidesBike) {
     ASSERT_TRUE(PlayerController::Instance);
-    auto* places = engine::FindWidget<PlayersIndicatorsController>("RaceOverlay/Standing");
+    auto* places = engine::FindWidget<PlayersIndicatorsController>("RaceHud/Standing");
     ASSERT_NE(places, nullptr);
     InGamePlayerIndicator* player = places->playerIndicator.Get();
     EXPECT_EQ(player->playerController.Get(), PlayerController::Instance.Get());
