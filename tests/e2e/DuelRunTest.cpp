@@ -64,6 +64,22 @@ TEST(DuelRun, RacesTheMapZeroRecordingOnTheEmbeddedDefault) {
     EXPECT_TRUE(Has(run, "opponent finish "));
 }
 
+TEST(DuelRun, TwoRunsWithOneSeedPrintTheSameDuel) {
+    // The signed-in guest's id is new in each fresh data folder; everything else repeats.
+    auto withoutOwnId = [](const ProgramRun& run) {
+        std::vector<std::string> lines = DuelLines(run);
+        const std::string own = "spawned own bike ";
+        for (std::string& line : lines)
+            if (line.rfind(own, 0) == 0) line = own + line.substr(line.find(" on start"));
+        return lines;
+    };
+    ProgramRun first = Duel("--duel");
+    ProgramRun second = Duel("--duel");
+    SCOPED_TRACE(first.output);
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(withoutOwnId(first), withoutOwnId(second));
+}
+
 TEST(DuelRun, WithoutARecordedOpponentOnlyTheOwnBikeRaces) {
     ProgramRun run = Duel("--duel --backend-fault OnGetBotInfoV5");
     SCOPED_TRACE(run.output);

@@ -80,6 +80,16 @@ TEST_F(DuelFlowTest, ARecordingWithoutLevelsRidesItsEightPartsAtLevelZero) {
     EXPECT_FALSE(controller().PlayedWithBot());
 }
 
+TEST_F(DuelFlowTest, AnOpponentsProfileWithoutLevelsIsKeptWithItsPartsAtLevelZero) {
+    OpponentInfoFirebase profile;
+    profile.rankPoints = 40;
+    profile.currentParts = {0, 0, 0, 0, 0, 0, 0, 0};
+    FbClientActions::OnGetOpponentInfoSuccess.Raise(profile);
+    EXPECT_EQ(controller().opponentInfoFirebase.rankPoints, 40);
+    EXPECT_EQ(controller().opponentInfoFirebase.partsLevels, std::vector<int>(8, 0));
+    EXPECT_FALSE(controller().PlayedWithBot());
+}
+
 TEST_F(DuelFlowTest, WithoutARecordingOnlyTheOwnBikeSpawnsAndNoOpponentResultIsSaved) {
     JoinAndAccept(-1);
     ASSERT_TRUE(UntilState(GameState::BeforeStartCountdown));
