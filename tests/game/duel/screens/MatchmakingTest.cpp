@@ -55,6 +55,8 @@ protected:
         engine::SceneManager::LoadScene("MainMenu");
         Step(2);
         content::CreateMatchClient();
+        // The screens answer to the recording duel flow alone: the real one would load a map.
+        engine::DestroyImmediate(engine::GameObject::Find("OnlineGameController"));
         content::CreateDuelScreens();
         Step();
         popup = dynamic_cast<SearchingOpponentPopup*>(
