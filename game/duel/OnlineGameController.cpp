@@ -18,6 +18,7 @@
 #include "game/core/config/PlayerParameters.h"
 #include "game/core/data/FbClientActions.h"
 #include "game/core/data/Prefs.h"
+#include "game/duel/DuelSources.h"
 #include "game/duel/PlayerData.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkClientActions.h"
@@ -61,6 +62,7 @@ SpriteName OnlineGameController::PlayerAvatarSprite() {
 
 void OnlineGameController::Awake() {
     Instance = this;
+    InstallDuelSources(*this);
     // The duel's loads replace every scene; the controller carries the duel across them.
     engine::DontDestroyOnLoad(&gameObject().transform().root().gameObject());
 }
@@ -99,6 +101,11 @@ void OnlineGameController::SetChampionshipId(int championshipId, int mapId) {
     if (Prefs::data) Prefs::data->currentChampionship = championshipId;
     currentChampionshipId = championshipId;
     currentMapId = mapId;
+}
+
+void OnlineGameController::SetOpponentLook(const std::string& name, std::shared_ptr<engine::Sprite> avatar) {
+    opponentInfo.name = name;
+    opponentAvatar = std::move(avatar);
 }
 
 ChampionshipEnterData OnlineGameController::GetChampionshipData() const {
@@ -376,6 +383,7 @@ void OnlineGameController::EndDuel() {
     ++duel_;
     loadStep_ = LoadStep::None;
     botSpawned = false;
+    opponentAvatar.reset();
 }
 
 void OnlineGameController::OnPlayerLeftGame(const std::string& id) {

@@ -13,6 +13,7 @@
 #include "game/core/config/PresentationAssets.h"
 #include "game/core/data/Records.h"
 #include "game/core/data/RideRecords.h"
+#include "game/duel/DuelFlowLink.h"
 #include "game/duel/match/GameState.h"
 #include "game/duel/match/MatchRecords.h"
 #include "sdk/auth/Scripted.h"
@@ -30,7 +31,7 @@ class NetworkIdentity;
 // result, and removes the bikes when the duel is left or the connection is lost. Pausing
 // the application in a ride forfeits it. One object of the boot scene that lasts the run;
 // its completion actions and its routine run on it. Main thread only.
-class OnlineGameController : public engine::Behaviour {
+class OnlineGameController : public engine::Behaviour, public DuelFlowLink {
 public:
     // The controller, set at its creation.
     static engine::Handle<OnlineGameController> Instance;
@@ -64,6 +65,8 @@ public:
     // duel has no recorded opponent.
     std::optional<BotRecordingData> botData;
     OpponentInfo opponentInfo;
+    // The opponent's picture from the social lookup; none until one came for this duel.
+    std::shared_ptr<engine::Sprite> opponentAvatar;
     OpponentInfoFirebase opponentInfoFirebase;
     // The opponent's result entry, rebuilt at every finish-line contact.
     MatchResultPlayer botResult;
@@ -80,9 +83,12 @@ public:
 
     // ---- called by the screens and the bikes
     // The championship screen's entry try succeeded: the duel's championship and map.
-    void SetChampionshipId(int championshipId, int mapId);
+    void SetChampionshipId(int championshipId, int mapId) override;
     // A new request with the duel's championship and map, every other field at its default.
-    ChampionshipEnterData GetChampionshipData() const;
+    ChampionshipEnterData GetChampionshipData() const override;
+    // The matchmaking's social lookup found the running duel's opponent: its name and
+    // picture stand in for the drawn ones on the race overlay.
+    void SetOpponentLook(const std::string& name, std::shared_ptr<engine::Sprite> avatar) override;
     int GetMapId() const { return currentMapId; }
     int GetChampionshipId() const { return currentChampionshipId; }
     // The map of that id, or null.

@@ -60,8 +60,9 @@ TEST(DuelRun, RacesTheMapZeroRecordingOnTheEmbeddedDefault) {
     EXPECT_TRUE(Has(run, "spawned opponent bot on start 0"));
     EXPECT_TRUE(Has(run, "on start 1\n"));
     EXPECT_TRUE(Has(run, "count 1\ncount 0\nstate GameStarted\n"));
-    // The summary reports the result at the own finish, before the runner prints the times.
-    EXPECT_TRUE(Has(run, "state GameFinished\nbackend call: OnFinishMatchV2\nown finish "));
+    // The summary reports the result at the own finish, before the runner prints the times:
+    // the shipped ride of map 0 is faster than this seed's own ride, so the duel is lost.
+    EXPECT_TRUE(Has(run, "state GameFinished\nbackend call: OnLostMatchV2\nown finish "));
     EXPECT_TRUE(Has(run, "opponent finish "));
 }
 

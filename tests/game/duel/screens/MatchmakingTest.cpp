@@ -57,6 +57,7 @@ protected:
         content::CreateMatchClient();
         // The screens answer to the recording duel flow alone: the real one would load a map.
         engine::DestroyImmediate(engine::GameObject::Find("OnlineGameController"));
+        DuelFlowLink::Install(*flow, *flow);
         content::CreateDuelScreens();
         Step();
         popup = dynamic_cast<SearchingOpponentPopup*>(
