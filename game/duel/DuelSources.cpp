@@ -31,6 +31,7 @@ public:
         return card;
     }
     std::shared_ptr<engine::Sprite> PlayerAvatar() const override {
+        if (!controller_.Get() || !NetworkClient::IsOnlineGame) return nullptr;
         return SpriteOrNone(OnlineGameController::PlayerAvatarSprite());
     }
 
