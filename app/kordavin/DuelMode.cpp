@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "app/kordavin/DuelCardsReport.h"
 #include "app/kordavin/DuelScreensStandIn.h"
 #include "app/kordavin/RideDriver.h"
 #include "app/kordavin/RideHands.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/format/NumberFormat.h"
 #include "game/backend/loader/Loader.h"
@@ -68,8 +70,10 @@ public:
                  " on start " + std::to_string(record ? record->info.spawnPoint : 0));
         }
         if (driver_ || !PlayerController::Instance || !CurrentSpline::Instance) return;
-        if (InputController* controls = engine::FindObjectOfType<InputController>())
+        if (InputController* controls = engine::FindObjectOfType<InputController>()) {
             driver_ = DriveTheCourse(*controls, static_cast<int>(ControlsInForce()), false, say_);
+            engine::GameObject::Create("DuelCardsReport").AddComponent<DuelCardsReport>()->say = say_;
+        }
     }
     void Release() {
         if (driver_ && driver_->hands) driver_->hands->Release();

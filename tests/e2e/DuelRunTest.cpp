@@ -64,6 +64,10 @@ TEST(DuelRun, RacesTheMapZeroRecordingOnTheEmbeddedDefault) {
     // the shipped ride of map 0 is faster than this seed's own ride, so the duel is lost.
     EXPECT_TRUE(Has(run, "state GameFinished\nbackend call: OnLostMatchV2\nown finish "));
     EXPECT_TRUE(Has(run, "opponent finish "));
+    // Both riders' cards once they are up, then the player's place as it changes.
+    EXPECT_TRUE(Has(run, "cards: own Guest"));
+    EXPECT_TRUE(Has(run, ", opponent "));
+    EXPECT_TRUE(Has(run, "place: 1st at "));
 }
 
 TEST(DuelRun, TwoRunsWithOneSeedPrintTheSameDuel) {
