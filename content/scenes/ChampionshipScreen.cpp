@@ -31,14 +31,12 @@ constexpr float kRowWidth = 1000.0f;
 constexpr float kRowHeight = 200.0f;
 constexpr float kRowSpacing = 16.0f;
 
-engine::RectTransform& Rect(engine::Component& c) {
-    return static_cast<engine::RectTransform&>(c.transform());
-}
+using engine::ui::RectOf;
 
 // Places a row's piece: x and y from the row's centre.
 template <class T>
 T& At(T& piece, float x, float y) {
-    Rect(piece).SetAnchoredPosition({x, y});
+    RectOf(piece).SetAnchoredPosition({x, y});
     return piece;
 }
 
@@ -132,7 +130,7 @@ void BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) 
     registry.championshipController = engine::Handle<ChampionshipMenuController>(controller);
 
     engine::Button& open = engine::ui::CreateButton("ChampionshipsButton", mainPanel, {320.0f, 100.0f});
-    static_cast<engine::RectTransform&>(open.transform()).SetAnchoredPosition({0.0f, -140.0f});
+    RectOf(open).SetAnchoredPosition({0.0f, -140.0f});
     open.gameObject().AddComponent<ButtonClickFx>();
     engine::Handle<MenuBase> shown(screen);
     open.onClick.AddPersistentListener(*screen, "Show", [shown] {

@@ -48,9 +48,7 @@ struct Built {
     engine::Engine::ConstructionScope scope{engine::Engine::Current()};
 };
 
-engine::RectTransform& RectOf(engine::Component& c) {
-    return static_cast<engine::RectTransform&>(c.transform());
-}
+using engine::ui::RectOf;
 
 template <class T>
 T& Place(T& piece, float x, float y) {

@@ -6,10 +6,6 @@
 
 namespace content::hud_layout {
 
-engine::RectTransform& RectOf(engine::Component& c) {
-    return static_cast<engine::RectTransform&>(c.transform());
-}
-
 engine::RectTransform& PinAt(engine::RectTransform& rect, engine::Vector2 anchor, engine::Vector2 offset) {
     rect.SetAnchors(anchor, anchor);
     rect.SetPivot(anchor);

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFactory.h"
 #include "game/services/localization/LocalizedLabels.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Transform;
 // The race overlay's building blocks.
 namespace content::hud_layout {
 
-engine::RectTransform& RectOf(engine::Component& c);
+using engine::ui::RectOf;
 // Anchors `rect` at the point `anchor` of its parent (fractions), its pivot there too,
 // `offset` in from it.
 engine::RectTransform& PinAt(engine::RectTransform& rect, engine::Vector2 anchor, engine::Vector2 offset);

@@ -13,6 +13,8 @@
 
 namespace engine::ui {
 
+RectTransform& RectOf(Component& c) { return static_cast<RectTransform&>(c.transform()); }
+
 Canvas& CreateCanvas(std::string name, int sortingOrder) {
     GameObject& o = GameObject::Create(std::move(name), std::make_unique<RectTransform>());
     o.SetLayer(5);

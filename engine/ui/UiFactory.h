@@ -8,6 +8,7 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Component;
 class GameObject;
 struct Prefab;
 class Image;
@@ -31,6 +32,9 @@ Text& CreateText(std::string name, Transform& parent, std::string text = {}, Vec
 // Copies a UI template under `parent` as engine::Instantiate does, with a rectangle as the
 // copy's root, so that the copy lays out in its parent (and a layout group there places it).
 GameObject& InstantiateRect(const Prefab& prefab, Transform& parent);
+// The rectangle of `c`, a component of a UI object (one these builders made: its transform
+// is a RectTransform).
+RectTransform& RectOf(Component& c);
 
 }  // namespace ui
 }  // namespace engine
