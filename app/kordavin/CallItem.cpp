@@ -1,25 +1,14 @@
 #include "app/kordavin/CallItem.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "engine/format/NumberFormat.h"
 #include "game/core/data/Prefs.h"
 
 namespace {
-std::string Counts(const std::vector<std::int32_t>& values) {
-    std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out += (i ? "," : "") + engine::NumberFormat::ToString(values[i]);
-    return out.empty() ? "none" : out;
-}
-
 std::string Balances() {
     const auto& p = QEL::Firebase::Prefs::data;
     if (!p) return "balances: no profile";
     return "balances: soft " + engine::NumberFormat::ToString(p->soft) + ", hard " +
-           engine::NumberFormat::ToString(p->hard) + ", boosters " + Counts(p->boostersCount) +
+           engine::NumberFormat::ToString(p->hard) + ", boosters " + CountsText(p->boostersCount) +
            ", jump attempts " + std::to_string(p->jumpEventFreeAttempts) + " free and " +
            std::to_string(p->jumpEventBoughtAttempts) + " bought";
 }

@@ -17,12 +17,6 @@ namespace {
 using QEL::Firebase::Prefs;
 using QEL::Firebase::Core::FbFunctions;
 
-std::string List(const std::vector<std::int32_t>& values) {
-    std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out += (i ? "," : "") + engine::NumberFormat::ToString(values[i]);
-    return out.empty() ? "none" : out;
-}
 std::string Amount(float value) { return engine::NumberFormat::ToString(value); }
 
 FbFunctions::OnFailAction Failed(const CallDone& done) {
@@ -131,7 +125,7 @@ void WatchFreeBoosterAd(CallDone done) {
 void BuyBooster(const std::array<std::int32_t, 2>& a, CallDone done) {
     FbFunctions::BuyBooster(
         a[0], a[1],
-        [done](const BoostersReturnData& reply) { done(true, "ok: boosters " + List(reply.boosters)); },
+        [done](const BoostersReturnData& reply) { done(true, "ok: boosters " + CountsText(reply.boosters)); },
         Failed(done));
 }
 
@@ -140,7 +134,7 @@ void UseBooster(const std::array<std::int32_t, 1>& a, CallDone done) {
         a[0],
         [done](const BoostersReturnData& reply) {
             done(true, std::string(reply.boosterUsed ? "ok: used" : "ok: none used") + ", boosters " +
-                           List(reply.boosters));
+                           CountsText(reply.boosters));
         },
         Failed(done));
 }
@@ -155,6 +149,13 @@ constexpr CallOperation kOperations[] = {
 };
 
 }  // namespace
+
+std::string CountsText(const std::vector<std::int32_t>& counts) {
+    std::string out;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        out += (i ? "," : "") + engine::NumberFormat::ToString(counts[i]);
+    return out.empty() ? "none" : out;
+}
 
 std::span<const CallOperation> CallOperations() { return kOperations; }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The backend operations `--call` makes, by name. Each one makes its call as the screen
 // that owns it would (the event menu takes the attempt it spent off the profile, the jump
@@ -25,6 +27,9 @@ struct CallOperation {
 
 std::span<const CallOperation> CallOperations();
 const CallOperation* FindCallOperation(std::string_view name);
+
+// Counts per id as the outcomes print them ("2,1,1"; "none" for no entry).
+std::string CountsText(const std::vector<std::int32_t>& counts);
 
 // The usage lines of the operations, with their cloud functions.
 std::string CallOperationsUsage();
