@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/kordavin/EmbeddedBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "game/backend/FbFunctions.h"
@@ -20,7 +21,6 @@
 #include "game/core/data/Prefs.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
-#include "server/GameServer.h"
 
 namespace {
 
@@ -99,13 +99,13 @@ BENCHMARK(BM_Parse10k)->Unit(benchmark::kMillisecond);
 constexpr int kLandingsPerProfile = 4;
 constexpr int kLandings = 1'000;
 
-// A store of its own in the temporary folder, removed at the end.
+// A store of its own in the temporary folder, emptied for each fresh profile.
 struct BenchFolder {
     BenchFolder() {
         path = std::filesystem::temp_directory_path() / ("kordavin-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
     }
-    ~BenchFolder() {
+    ~BenchFolder() { Clear(); }
+    void Clear() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -113,41 +113,34 @@ struct BenchFolder {
 };
 
 // The landing as the jump ride makes it: the request with the difficulties, the mapped reply
-// with a whole profile, which the callback installs. With `server` the local game server
-// answers from its store (crate choice, draws, grant, one transaction); without, the shipped
-// canned reply. Every four landings the profile starts again with no crate received,
+// with a whole profile, which the callback installs; both on the runner's embedded default.
+// With `server` the local game server answers from its store (crate choice, draws, grant,
+// one transaction); without, a rule answers the shipped canned reply. Every four landings
+// the store starts again, so that the easy difficulty's four crates can be won again,
 // outside the timing.
 void Landings(benchmark::State& state, bool server) {
     engine::EngineConfig config;
     engine::Engine game(config, std::make_shared<engine::TestClock>());
-    auto backend = std::make_shared<sdk::backend::LocalBackend>();
-    backend->Attach(game);
-    auto workers = std::make_shared<engine::ManualExecutor>();
-    sdk::backend::Functions::SetDefaultInstance(
-        std::make_shared<sdk::backend::FunctionsClient>(backend, workers));
-    FbFunctions::Init();
     QEL::Firebase::Prefs::data = std::make_shared<PrefsData>();
-
+    const std::string canned = sdk::backend::ShippedFixtures().at("OnPlayerLandedInJumpEvent");
     BenchFolder folder;
-    std::shared_ptr<server::GameServer> gameServer;
-    PrefsData fresh;
-    if (server) {
-        std::string error;
-        gameServer = server::GameServer::Open(folder.path, 7u, error);
-        if (!gameServer) {
-            state.SkipWithError(("the game server cannot open: " + error).c_str());
-            return;
-        }
-        gameServer->Install(*backend);
-        fresh = *gameServer->Profile();
-    }
+    std::unique_ptr<EmbeddedBackend> embedded;
 
     for (auto _ : state) {
         std::atomic<int> delivered{0};
         for (int done = 0; done < kLandings; done += kLandingsPerProfile) {
             state.PauseTiming();
+            embedded.reset();
+            folder.Clear();
+            std::filesystem::create_directories(folder.path);
             std::string error;
-            if (gameServer) gameServer->PutProfile(fresh, error);
+            embedded = EmbeddedBackend::Open(game, folder.path, 7u, {}, error);
+            if (!embedded) {
+                state.SkipWithError(("the embedded default cannot open: " + error).c_str());
+                return;
+            }
+            if (!server) embedded->backend().On("OnPlayerLandedInJumpEvent").Reply(canned);
+            FbFunctions::Init();
             state.ResumeTiming();
             for (int i = 0; i < kLandingsPerProfile; ++i) {
                 FbFunctions::PlayerLandedInJumpEvent(
@@ -158,13 +151,10 @@ void Landings(benchmark::State& state, bool server) {
                     },
                     [&delivered](const std::string&) { ++delivered; });
             }
-            while (delivered.load() < done + kLandingsPerProfile) {
-                game.Step();
-                workers->RunAll();
-            }
+            while (delivered.load() < done + kLandingsPerProfile) game.Step();
         }
-        backend->ClearCalls();
     }
+    embedded.reset();
     benchmark::DoNotOptimize(QEL::Firebase::Prefs::data->soft);
     state.SetItemsProcessed(state.iterations() * kLandings);
     state.counters["us_per_call"] =
@@ -173,11 +163,12 @@ void Landings(benchmark::State& state, bool server) {
 }
 
 void BM_Landing1k_CannedReply(benchmark::State& state) { Landings(state, false); }
-BENCHMARK(BM_Landing1k_CannedReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Landing1k_CannedReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Goal: under twice the canned round trip.
+// Goal: under twice the canned round trip. Both in real time: the embedded default's
+// worker completes the replies while the frame waits.
 void BM_Landing1k_LocalServer(benchmark::State& state) { Landings(state, true); }
-BENCHMARK(BM_Landing1k_LocalServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Landing1k_LocalServer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
