@@ -100,7 +100,7 @@ std::optional<Stretch> OneDuel() {
     int frame = 0;
     RunnerMode mode;
     mode.name = "--duel";
-    NewBackendCalls noCalls = [] { return std::vector<std::string>{}; };
+    NewBackendCalls noCalls = [] { return std::vector<SeenCall>{}; };
     RunDuel(game, mode, frame, kDuelFrames, noCalls, [](const std::string&) {});
     embedded->Drain(game);
     game.Quit();
