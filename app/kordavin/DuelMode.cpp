@@ -20,6 +20,8 @@ namespace {
 constexpr int kOpponentFrames = 60 * 60;
 // How long the upload may take after the result's answer.
 constexpr int kUploadFrames = 30;
+// How long an interstitial may stay on the screen.
+constexpr int kAdFrames = 60 * 60;
 
 constexpr const char* kChampionshipsButton = "MainMenuScreen/Panel/ChampionshipsButton";
 constexpr const char* kContinueButton = "MatchFinishedPopup/Continue";
@@ -67,6 +69,9 @@ public:
         presses_.Add(kContinueButton);
         while (!(presses_.done() && InMainMenu()))
             if (!Step()) return OutOfFrames("not back in the main menu within the frames");
+        // The player watches the interstitial to its end.
+        for (int i = 0; i < kAdFrames && watch_.adShowing(); ++i)
+            if (!Step()) break;
         const std::size_t bikes = engine::FindObjectsOfType<PlayerController>(true).size();
         say_("back in MainMenu: " + std::to_string(bikes) + " bikes, online game " +
              (NetworkClient::IsOnlineGame ? "on" : "off"));

@@ -118,7 +118,11 @@ DuelWatch::DuelWatch(NewBackendCalls calls, Say say) : calls_(std::move(calls)),
         const MyAdManager* ads = MyAdManager::instance();
         const bool shows = ads && ads->CanShowInGameInterstitial(trigger);
         Line("ads: " + trigger + " after duel " + N(duel_) + ": " + (shows ? "shown" : "not shown"));
+        adShowing_ = shows;
     });
+    auto& ads = MyAdManager::Events();
+    subscriptions_ += ads.InterstitialDismissedEvent.Subscribe([this] { adShowing_ = false; });
+    subscriptions_ += ads.InterstitialShowFailedEvent.Subscribe([this] { adShowing_ = false; });
 }
 
 void DuelWatch::BeginDuel(int number) {

@@ -47,6 +47,8 @@ public:
     bool resultAnswered() const { return resultAnswered_; }
     // The upload call made in this duel.
     bool uploaded() const { return uploaded_; }
+    // The interstitial offered after the duel is on the screen.
+    bool adShowing() const { return adShowing_; }
 
 private:
     // Says `text` after the backend calls made so far.
@@ -63,6 +65,7 @@ private:
     bool refused_ = false;
     bool resultAnswered_ = false;
     bool uploaded_ = false;
+    bool adShowing_ = false;
     std::optional<int> botId_;
     bool stakesSaid_ = false;
     bool overlayUp_ = false;
