@@ -33,15 +33,20 @@ std::string EnterButton(int championship) {
 std::string F(float v) { return engine::NumberFormat::Fixed(v, 2); }
 
 bool InMainMenu() {
-    return !Loader::IsLoadingLevel() && engine::SceneManager::IsLoaded("MainMenu") && !NetworkClient::IsOnlineGame;
+    return !Loader::IsLoadingLevel() && engine::SceneManager::IsLoaded("MainMenu") &&
+           !NetworkClient::IsOnlineGame;
 }
 
 class DuelRoad {
 public:
     DuelRoad(engine::Engine& game, int& frame, int lastFrame, DuelWatch& watch,
              const std::function<void(const std::string&)>& say)
-        : game_(game), presses_(game.GetSystem<engine::ScriptedPresses>()), frame_(frame), lastFrame_(lastFrame),
-          watch_(watch), say_(say) {}
+        : game_(game),
+          presses_(game.GetSystem<engine::ScriptedPresses>()),
+          frame_(frame),
+          lastFrame_(lastFrame),
+          watch_(watch),
+          say_(say) {}
 
     // One duel from the main menu back to it; 0 when back, 3 otherwise.
     int Ride(int championship) {
@@ -90,7 +95,8 @@ private:
     int OutOfFrames(const std::string& line) {
         watch_.Release();
         say_(line);
-        if (!presses_.done()) say_("waiting to press '" + presses_.pending().front() + "': " + presses_.lastFailure());
+        if (!presses_.done())
+            say_("waiting to press '" + presses_.pending().front() + "': " + presses_.lastFailure());
         return 3;
     }
 
@@ -115,7 +121,8 @@ private:
         else
             say_("the opponent did not finish");
         const MatchFinishedPopup* summary = engine::FindObjectOfType<MatchFinishedPopup>(true);
-        if (summary && summary->DecidedWin()) say_(*summary->DecidedWin() ? "winner: you" : "winner: the opponent");
+        if (summary && summary->DecidedWin())
+            say_(*summary->DecidedWin() ? "winner: you" : "winner: the opponent");
     }
 
     engine::Engine& game_;

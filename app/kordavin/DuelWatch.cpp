@@ -69,15 +69,15 @@ DuelWatch::DuelWatch(NewBackendCalls calls, Say say) : calls_(std::move(calls)),
         state_ = s;
         Line(std::string("state ") + StateName(s));
     });
-    subscriptions_ += NetworkClientActions::OnUpdateGameStartTimer().Subscribe(
-        [this](int n) { Line("count " + N(n)); });
+    subscriptions_ +=
+        NetworkClientActions::OnUpdateGameStartTimer().Subscribe([this](int n) { Line("count " + N(n)); });
     subscriptions_ += NetworkClientActions::OnGetMatchResults().Subscribe([this](const MatchResults& r) {
         if (!ownTime_ && !r.results.empty()) ownTime_ = r.results.front().score;
     });
     subscriptions_ += NetworkClientActions::OnLostConnection().Subscribe([this] { Line("connection lost"); });
     subscriptions_ += NetworkClientActions::OnConnected().Subscribe([this] { Line("connection back"); });
-    subscriptions_ += FbClientActions::OnTryEnterChampionshipSuccess.Subscribe(
-        [this](const EnterChampionshipResult& r) {
+    subscriptions_ +=
+        FbClientActions::OnTryEnterChampionshipSuccess.Subscribe([this](const EnterChampionshipResult& r) {
             if (!r.canEnter) {
                 Line("the entry was refused");
                 refused_ = true;
@@ -103,8 +103,8 @@ DuelWatch::DuelWatch(NewBackendCalls calls, Say say) : calls_(std::move(calls)),
         return [this, kind](const MatchReward& r) {
             resultAnswered_ = true;
             Line(std::string("reward (") + kind + "): +" + N(r.rankPointsAdded) + " rank points (now " +
-                 N(r.currentRankPoints) + "), +" + N(r.softAdded) + " coins (now " + N(r.currentSoft) + "), " +
-                 Crate(r.lootbox));
+                 N(r.currentRankPoints) + "), +" + N(r.softAdded) + " coins (now " + N(r.currentSoft) +
+                 "), " + Crate(r.lootbox));
         };
     };
     subscriptions_ += FbClientActions::OnFinishMatchSuccess.Subscribe(reward("won"));
@@ -159,13 +159,14 @@ void DuelWatch::SayCall(const SeenCall& call) {
 void DuelWatch::WatchScreens() {
     // The popup keeps the last duel's state until it shows again: only this duel's accept counts.
     const bool accepting = state_ == GameState::WaitForPlayersToAccept;
-    if (const auto* popup = engine::FindObjectOfType<SearchingOpponentPopup>(); popup && accepting && !stakesSaid_) {
+    if (const auto* popup = engine::FindObjectOfType<SearchingOpponentPopup>();
+        popup && accepting && !stakesSaid_) {
         if (popup->animationFinished) {
             stakesSaid_ = true;
             const engine::Text* pot = popup->betTotalText.Get();
             Line("opponent " + popup->opponent.name +
-                 (botId_ ? ", recording botId " + N(*botId_) : std::string(", no recording")) + "; stakes paid, pot " +
-                 (pot ? pot->text() : std::string("?")));
+                 (botId_ ? ", recording botId " + N(*botId_) : std::string(", no recording")) +
+                 "; stakes paid, pot " + (pot ? pot->text() : std::string("?")));
         }
     }
     const auto* overlay = engine::FindObjectOfType<BeforeMatchCountdownPopup>(true);

@@ -60,7 +60,8 @@ void OfflineSwitch::OnFrameStart() {
     }
     if (off_ && now >= option_.at + option_.duration) {
         back_ = true;
-        engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::Application::SetInternetReachability(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         if (say_) say_("online again at " + S(now));
     }
 }

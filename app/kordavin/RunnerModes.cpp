@@ -138,7 +138,7 @@ const char* ModesUsage() {
            "                             after sign-in, rides the bike test course with a scripted\n"
            "                             input and prints the ride's figures against their bands;\n"
            "                             `best` rides each part type's best part at its top level\n"
-           "                             (default frames 12000; exit 0 once the course is ridden,\n"
+           "                             (default frames 15000; exit 0 once the course is ridden,\n"
            "                             3 when it was not within the frames, or the bike left the\n"
            "                             course or its pose stopped being finite)\n"
            "  --ride MAP [--controls N] [--parts stock|best]\n"

@@ -81,7 +81,7 @@ void PrintUsage() {
                                "                             " + std::to_string(kRideFrames) +
                                " for --ride and --record, " + std::to_string(kBikeTestFrames) +
                                " for --bike-test,\n"
-                               "                             unlimited with --window)\n";
+                               "                             unlimited for a window without a mode)\n";
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
         "                [--press PATH | --away FOR | --birth-date DD-MM-YYYY | --ads mock]...\n"

@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/HeadlessGame.h"
@@ -61,8 +60,9 @@ void SetUpRig(Rig rig, EmbeddedBackend& embedded) {
             backend.On("OnGetBotInfoV5").Fault();
             break;
         case Rig::BotIdMinusOne:
-            backend.On("OnGetBotInfoV5").Answer(
-                [&server](const auto& payload) { return Patched(server.GetBotInfo(payload), "botId", -1); });
+            backend.On("OnGetBotInfoV5").Answer([&server](const auto& payload) {
+                return Patched(server.GetBotInfo(payload), "botId", -1);
+            });
             break;
         case Rig::RecordFalse:
             backend.On("TryEnterChampionshipV2").Answer([&server](const auto& payload) {
@@ -125,7 +125,8 @@ Road RideTheRoad(Rig rig) {
     SetUpRig(rig, run->embedded());
     sdk::backend::LocalBackend& backend = run->embedded().backend();
     const std::size_t before = backend.CallCount();
-    auto scenes = engine::SceneManager::sceneLoaded().Subscribe([&](engine::Scene scene, engine::LoadSceneMode mode) {
+    auto scenes = engine::SceneManager::sceneLoaded().Subscribe([&](engine::Scene scene,
+                                                                    engine::LoadSceneMode mode) {
         road.scenes.push_back(scene.name() + (mode == engine::LoadSceneMode::Additive ? " (additive)" : ""));
     });
     RunnerMode mode;
@@ -142,8 +143,9 @@ Road RideTheRoad(Rig rig) {
 
 // The calls of the duel that belong to its road, in their order.
 std::vector<std::string> RoadCalls(const Road& road) {
-    static const std::vector<std::string> kRoad = {"TryEnterChampionshipV2", "OnGetBotInfoV5", "EnterChampionship",
-                                                   "OnFinishMatchV2",        "OnLostMatchV2",  "AddBotRecordingDataV2"};
+    static const std::vector<std::string> kRoad = {"TryEnterChampionshipV2", "OnGetBotInfoV5",
+                                                   "EnterChampionship",      "OnFinishMatchV2",
+                                                   "OnLostMatchV2",          "AddBotRecordingDataV2"};
     std::vector<std::string> out;
     for (const std::string& name : road.CallNames())
         for (const std::string& step : kRoad)
@@ -160,13 +162,14 @@ TEST(DuelRoad, WalksFromTheChampionshipsButtonBackToTheMainMenu) {
     SCOPED_TRACE(road.Text());
     ASSERT_EQ(road.status, 0);
     // The shipped ride of map 0 is faster than this seed's own ride: the duel is lost.
-    EXPECT_EQ(RoadCalls(road), (std::vector<std::string>{"TryEnterChampionshipV2", "OnGetBotInfoV5",
-                                                          "EnterChampionship", "OnLostMatchV2",
-                                                          "AddBotRecordingDataV2"}));
+    EXPECT_EQ(RoadCalls(road),
+              (std::vector<std::string>{"TryEnterChampionshipV2", "OnGetBotInfoV5", "EnterChampionship",
+                                        "OnLostMatchV2", "AddBotRecordingDataV2"}));
     // Each state once, in order; the finish's repeats are all GameFinished.
-    EXPECT_EQ(road.LinesStarting("state "),
-              (std::vector<std::string>{"state WaitForPlayersToAccept", "state WaitForPlayersToLoadGame",
-                                        "state BeforeStartCountdown", "state GameStarted", "state GameFinished"}));
+    EXPECT_EQ(
+        road.LinesStarting("state "),
+        (std::vector<std::string>{"state WaitForPlayersToAccept", "state WaitForPlayersToLoadGame",
+                                  "state BeforeStartCountdown", "state GameStarted", "state GameFinished"}));
     EXPECT_EQ(road.scenes, (std::vector<std::string>{"Map_0", "Track (additive)", "MainMenu"}));
     EXPECT_EQ(road.LinesStarting("count ").size(), 11u);
     EXPECT_TRUE(road.Says("championship 0: map 0, fee 0"));
@@ -228,7 +231,8 @@ TEST_P(DuelRoadVariant, EndsBackInTheMainMenuWithOneResultCall) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DuelRoadVariant,
     ::testing::Values(VariantCase{"lost", Rig::None, "OnLostMatchV2", 1, true, "winner: the opponent"},
-                      VariantCase{"no recording", Rig::NoRecording, nullptr, 1, false, "no recorded opponent: "},
+                      VariantCase{"no recording", Rig::NoRecording, nullptr, 1, false,
+                                  "no recorded opponent: "},
                       VariantCase{"botId minus one", Rig::BotIdMinusOne, "OnLostMatchV2", 0, true,
                                   "opponent's recording: botId -1"},
                       VariantCase{"record false", Rig::RecordFalse, "OnLostMatchV2", 0, true,
@@ -284,9 +288,14 @@ TEST(DuelRoadRun, OfflineInTheRaceShowsThePauseAndTheReturn) {
     SCOPED_TRACE(run.output);
     const auto off = run.output.find("offline at 40.00 s: the device has no internet for 5.00 s");
     ASSERT_NE(off, std::string::npos);
-    const char* const kInOrder[] = {"connection lost", "lost-connection popup shown", "the game pauses (time scale 0)",
-                                    "online again at 45.00 s", "connection back", "lost-connection popup closed",
-                                    "the game runs again", "scene loaded: MainMenu"};
+    const char* const kInOrder[] = {"connection lost",
+                                    "lost-connection popup shown",
+                                    "the game pauses (time scale 0)",
+                                    "online again at 45.00 s",
+                                    "connection back",
+                                    "lost-connection popup closed",
+                                    "the game runs again",
+                                    "scene loaded: MainMenu"};
     std::size_t at = off;
     for (const char* line : kInOrder) {
         at = run.output.find(line, at);
@@ -316,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"duels beside another mode", "--ride 0 --duels 2", 2, "only one mode at a time"},
         ArgumentsCase{"offline without a length", "--duel --offline 40", 2, "--offline needs AT,FOR"},
         ArgumentsCase{"offline with a negative time", "--duel --offline -1,5", 2, "--offline needs AT,FOR"},
-        ArgumentsCase{"help gives each mode's frames", "--help", 0, "15000 for --duel and N x 15000 for --duels N"}),
+        ArgumentsCase{"help gives each mode's frames", "--help", 0,
+                      "15000 for --duel and N x 15000 for --duels N"}),
     testing_support::CaseName());
 
 }  // namespace

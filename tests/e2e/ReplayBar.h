@@ -37,8 +37,8 @@ inline void ExpectReplayMeetsTheBar(const std::string& file, const std::string& 
     const auto finish = Said(replay, "replay finish ");
     ASSERT_TRUE(recorded && finish) << replay.output << "\nremake the recording with: " << remake;
     EXPECT_LE(std::fabs(*finish - *recorded), kReplayBar * *recorded)
-        << "replay finish " << *finish << " s, recorded " << *recorded << " s\nremake the recording with: "
-        << remake;
+        << "replay finish " << *finish << " s, recorded " << *recorded
+        << " s\nremake the recording with: " << remake;
     EXPECT_TRUE(Has(replay, "largest gap to the poses ")) << replay.output;
 }
 
