@@ -1,12 +1,14 @@
-// The runner's duel from the accept to the finish (`kordavin --duel` on the embedded default),
-// silent, on the test clock: how many seconds of the game one second of this machine plays.
-// Each repetition boots a fresh game on a fresh data folder, signs in as a guest and lets the
-// runner's duel road run; only its stretch from WaitForPlayersToLoadGame (the accept) to
-// GameFinished is timed. The figure is simulated seconds per wall second.
+// The runner's whole duel road (`kordavin --duel` on the embedded default), silent, on the test
+// clock: how many seconds of the game one second of this machine plays, and the memory the road
+// keeps. Each repetition boots a fresh game on a fresh data folder and signs in as a guest
+// (not timed), then the runner's road runs from the main menu's championships button to the
+// main menu again. The figures are simulated seconds per wall second for the whole road and
+// for the race alone (GameStarted to GameFinished), and the peak resident memory after the
+// first duel and after the tenth.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,20 +16,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/kordavin/AdHostRun.h"
 #include "app/kordavin/DuelMode.h"
-#include "app/kordavin/EmbeddedBackend.h"
-#include "content/maps/MapScenes.h"
-#include "content/scenes/Scenes.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Find.h"
+#include "app/kordavin/HeadlessGame.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/ui/UiFind.h"
-#include "game/backend/loader/Loader.h"
-#include "game/backend/loader/LoginPopup.h"
 #include "game/duel/match/NetworkClientActions.h"
 
 namespace {
@@ -35,8 +27,7 @@ namespace {
 using Wall = std::chrono::steady_clock;
 
 constexpr std::uint32_t kSeed = 7;
-constexpr int kBootFrames = 3000;
-constexpr const char* kGuestButton = "LoginPopup/Panel/GuestButton";
+constexpr int kMemoryDuels = 10;
 
 // A data folder of its own for one run, removed afterwards.
 struct RunFolder {
@@ -55,79 +46,107 @@ struct RunFolder {
 struct Stretch {
     double simulated = 0.0;
     double wall = 0.0;
+    double Ratio() const { return wall > 0.0 ? simulated / wall : 0.0; }
 };
 
-// One whole run; the stretch from the accept to the finish, or none when it did not come.
-std::optional<Stretch> OneDuel() {
-    // Silent: the game's log lines are kept, not printed.
-    engine::LogCapture quiet;
-    RunFolder folder;
-    engine::EngineConfig config;
-    config.persistentDataPath = folder.path;
-    config.randomSeed = kSeed;
-    engine::Engine game(config, std::make_shared<engine::TestClock>());
-    content::RegisterScenes();
-    content::maps::RegisterMapScenes();
-    AdHostRun adHost;
-    if (std::string why; !adHost.Start(AdHostOptions{}, &why)) return std::nullopt;
-    game.GetSystem<TransferPacer>().SetHost(adHost.host());
-    std::string error;
-    auto embedded = EmbeddedBackend::Open(game, folder.path, kSeed, {}, error);
-    if (!embedded) return std::nullopt;
-
-    engine::SceneManager::LoadScene("Loader_Online");
-    bool pressed = false;
-    for (int i = 0; i < kBootFrames && !Loader::firstSceneLoaded(); ++i) {
-        game.Step();
-        auto* popup = engine::FindObjectOfType<LoginPopup>(true);
-        if (!pressed && popup && popup->isShown()) pressed = static_cast<bool>(engine::Press(kGuestButton));
+// Times a stretch of the game against the machine's clock.
+class StretchClock {
+public:
+    void Start() {
+        wall_ = Wall::now();
+        simulated_ = engine::Time::realtimeSinceStartup();
     }
-    if (!Loader::firstSceneLoaded()) return std::nullopt;
+    Stretch Stop() const {
+        return {engine::Time::realtimeSinceStartup() - simulated_,
+                std::chrono::duration<double>(Wall::now() - wall_).count()};
+    }
 
-    std::optional<Wall::time_point> acceptedAt;
-    double acceptedSim = 0.0;
-    std::optional<Stretch> stretch;
-    auto states = NetworkClientActions::OnGameStateChanged().Subscribe([&](GameState s) {
-        if (s == GameState::WaitForPlayersToLoadGame && !acceptedAt) {
-            acceptedAt = Wall::now();
-            acceptedSim = engine::Time::realtimeSinceStartup();
-        }
-        if (s == GameState::GameFinished && acceptedAt && !stretch) {
-            stretch = Stretch{engine::Time::realtimeSinceStartup() - acceptedSim,
-                              std::chrono::duration<double>(Wall::now() - *acceptedAt).count()};
-        }
-    });
-    int frame = 0;
+private:
+    Wall::time_point wall_;
+    double simulated_ = 0.0;
+};
+
+// One duel from the main menu back to it; false when it did not get there.
+bool OneDuel(HeadlessGame& run) {
     RunnerMode mode;
     mode.name = "--duel";
-    NewBackendCalls noCalls = [] { return std::vector<std::string>{}; };
-    RunDuel(game, mode, frame, kDuelFrames, noCalls, [](const std::string&) {});
-    embedded->Drain(game);
-    game.Quit();
-    return stretch;
+    NewBackendCalls noCalls = [] { return std::vector<SeenCall>{}; };
+    return RunDuel(run.game(), mode, run.frame(), run.frame() + kDuelFrames, noCalls,
+                   [](const std::string&) {}) == 0;
 }
 
-void BM_DuelFromAcceptToFinish(benchmark::State& state) {
+// The game signed in on `folder`; none, with the benchmark skipped, when it did not boot.
+std::unique_ptr<HeadlessGame> Boot(benchmark::State& state, const RunFolder& folder) {
+    std::string error;
+    auto run = HeadlessGame::Boot(folder.path, kSeed, error);
+    if (!run) state.SkipWithError(error.c_str());
+    return run;
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_DuelRoad(benchmark::State& state) {
     for (auto _ : state) {
-        std::optional<Stretch> run = OneDuel();
-        if (!run || run->wall <= 0.0) {
-            state.SkipWithError("the duel did not reach its finish");
+        // Silent: the game's log lines are kept, not printed.
+        engine::LogCapture quiet;
+        RunFolder folder;
+        auto run = Boot(state, folder);
+        if (!run) return;
+        StretchClock raceClock;
+        std::optional<Stretch> race;
+        auto states = NetworkClientActions::OnGameStateChanged().Subscribe([&](GameState s) {
+            if (s == GameState::GameStarted) raceClock.Start();
+            if (s == GameState::GameFinished && !race) race = raceClock.Stop();
+        });
+        StretchClock wholeClock;
+        wholeClock.Start();
+        const bool back = OneDuel(*run);
+        const Stretch whole = wholeClock.Stop();
+        if (!back || !race) {
+            state.SkipWithError("the duel did not come back to the main menu");
             return;
         }
-        state.SetIterationTime(run->wall);
-        state.counters["simulated_s"] = run->simulated;
-        state.counters["sim_s_per_wall_s"] = run->simulated / run->wall;
+        state.SetIterationTime(whole.wall);
+        state.counters["whole_sim_s"] = whole.simulated;
+        state.counters["whole_sim_s_per_wall_s"] = whole.Ratio();
+        state.counters["race_sim_s"] = race->simulated;
+        state.counters["race_sim_s_per_wall_s"] = race->Ratio();
+    }
+}
+
+void BM_DuelRoadMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::LogCapture quiet;
+        RunFolder folder;
+        auto run = Boot(state, folder);
+        if (!run) return;
+        long afterFirst = 0;
+        for (int n = 1; n <= kMemoryDuels; ++n) {
+            if (!OneDuel(*run)) {
+                state.SkipWithError("a duel did not come back to the main menu");
+                return;
+            }
+            if (n == 1) afterFirst = PeakResidentKilobytes();
+        }
+        state.counters["peak_rss_mb_after_1"] = static_cast<double>(afterFirst) / 1024.0;
+        state.counters["peak_rss_mb_after_10"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_DuelFromAcceptToFinish)
-    ->Name("DuelFromAcceptToFinish")
+BENCHMARK(BM_DuelRoad)
+    ->Name("DuelRoad")
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(false)
     ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_DuelRoadMemory)->Name("DuelRoadMemory")->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Builds the game in Release and runs it headless on the embedded local backend.
-# Extra arguments go to kordavin (for example --frames 600).
+# Builds the game in Release and plays one duel headless on the embedded local backend, from
+# the boot to the main menu. Extra arguments go to kordavin (for example --seed 7); a mode
+# among them (--duels N, --ride MAP, --bike-test, --record, --replay) replaces the duel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORDAVIN_TESTS=OFF -DKORDAVIN_BENCH=OFF >/dev/null
 cmake --build build/release --target kordavin
-exec ./build/release/app/kordavin "$@"
+mode=(--duel)
+for argument in "$@"; do
+    case "$argument" in
+        --duel | --duels | --ride | --bike-test | --record | --replay | --help | -h) mode=() ;;
+    esac
+done
+exec ./build/release/app/kordavin "${mode[@]}" "$@"

@@ -33,6 +33,8 @@ public:
     ~EmbeddedBackend();
 
     sdk::backend::LocalBackend& backend() { return *backend_; }
+    // The game server behind the backend's rules.
+    server::GameServer& server() { return *server_; }
     // At the end of a run: the calls still in flight are answered, with a few frames for
     // their replies, so that nothing waits on them.
     void Drain(engine::Engine& game);

@@ -9,6 +9,8 @@ constexpr std::string_view kModes[] = {"--bike-test", "--ride", "--record", "--r
 
 // The championships the content lists are few; the backend refuses an id it does not know.
 constexpr int kMaxChampionship = 99;
+// More duels in a row than a run should hold.
+constexpr int kMaxDuels = 999;
 
 bool IsMode(std::string_view arg) {
     for (auto m : kModes)
@@ -42,6 +44,21 @@ int TakeWholeNumber(int argc, char** argv, int& i, int max, const std::string& w
 
 int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string& reason) {
     std::string_view arg = argv[i];
+    // `--duels N` is the duel mode N times; with `--duel` it is the same mode.
+    if (arg == "--duels" || (arg == "--duel" && mode.duels >= 0 && mode.duel())) {
+        if (!mode.name.empty() && !mode.duel()) {
+            reason = "only one mode at a time: " + mode.name + " and " + std::string(arg);
+            return -1;
+        }
+        mode.name = "--duel";
+        if (arg == "--duel") return 1;
+        const int taken = TakeWholeNumber(argc, argv, i, kMaxDuels, "a number of duels", mode.duels, reason);
+        if (taken > 0 && mode.duels == 0) {
+            reason = "--duels needs a number of duels from 1 to " + std::to_string(kMaxDuels);
+            return -1;
+        }
+        return taken;
+    }
     if (IsMode(arg)) {
         if (!mode.name.empty()) {
             reason = mode.name == arg ? std::string(arg) + " is given twice"
@@ -105,7 +122,7 @@ bool CheckModeOptions(const RunnerMode& mode, std::string& reason) {
         return false;
     }
     if (mode.championship >= 0 && !mode.duel()) {
-        reason = "--championship belongs to --duel";
+        reason = "--championship belongs to --duel or --duels";
         return false;
     }
     if (mode.controls >= 0 && !mode.rides()) {
@@ -121,7 +138,7 @@ const char* ModesUsage() {
            "                             after sign-in, rides the bike test course with a scripted\n"
            "                             input and prints the ride's figures against their bands;\n"
            "                             `best` rides each part type's best part at its top level\n"
-           "                             (default frames 12000; exit 0 once the course is ridden,\n"
+           "                             (default frames 15000; exit 0 once the course is ridden,\n"
            "                             3 when it was not within the frames, or the bike left the\n"
            "                             course or its pose stopped being finite)\n"
            "  --ride MAP [--controls N] [--parts stock|best]\n"
@@ -144,11 +161,16 @@ const char* ModesUsage() {
            "                             between the replayed bike and the poses (exit 0 once the\n"
            "                             replay finished, 3 when it did not, 2 for a file that is\n"
            "                             not a readable recording, with the reason)\n"
-           "  --duel [--championship N]  after sign-in, enters championship N (default 0) as the\n"
-           "                             championship and matchmaking screens would, races the\n"
-           "                             opponent's recorded ride with the runner's hands, and prints\n"
-           "                             the states, scenes, backend calls, count, spawns and both\n"
-           "                             finishes (default frames 15000; exit 0 at the finish, 3\n"
-           "                             when the entry was refused or no finish came within the\n"
-           "                             frames)\n";
+           "  --duel [--championship N]  after sign-in, walks the player's road into a duel: presses the\n"
+           "                             main menu's championships button and championship N's enter\n"
+           "                             button (default 0), lets the matchmaking find the opponent and\n"
+           "                             pay the stakes, races the opponent's recorded ride with the\n"
+           "                             runner's hands, then presses the summary's continue button; prints\n"
+           "                             the scenes, states, backend calls, count, spawns, both finishes,\n"
+           "                             the winner, the reward, the upload and the interstitial offer\n"
+           "                             (default frames 15000; exit 0 back in the main menu, 3 when not\n"
+           "                             there within the frames)\n"
+           "  --duels N [--championship N]\n"
+           "                             N duels in a row, each as --duel (default frames N x 15000); the\n"
+           "                             second races the first one's uploaded ride\n";
 }

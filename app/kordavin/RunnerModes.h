@@ -4,8 +4,7 @@
 #include <string_view>
 
 // The runner's modes: at most one a run (`--bike-test`, `--ride MAP`, `--record MAP FILE`, `--replay FILE`,
-// `--duel`), each with its own
-// options. The plain run (boot and sign in) is the run without a mode.
+// `--duel`, `--duels N`), each with its own options. The plain run (boot and sign in) is the run without a mode.
 struct RunnerMode {
     // The mode's flag ("--bike-test"), or empty for the plain run.
     std::string name;
@@ -21,12 +20,15 @@ struct RunnerMode {
     std::string file;
     // --duel --championship N: the championship entered, -1 when not given.
     int championship = -1;
+    // --duels N: the duels ridden one after another, -1 when not given (one).
+    int duels = -1;
 
     bool bikeTest() const { return name == "--bike-test"; }
     bool ride() const { return name == "--ride"; }
     bool record() const { return name == "--record"; }
     bool replay() const { return name == "--replay"; }
     bool duel() const { return name == "--duel"; }
+    int duelCount() const { return duels < 0 ? 1 : duels; }
     // The modes that ride the single ride with the runner's hands.
     bool rides() const { return ride() || record(); }
     // Every mode that goes on in a race of its own after the boot road.

@@ -28,6 +28,7 @@
 #include "app/kordavin/EmbeddedBackend.h"
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
+#include "app/kordavin/OfflineSwitch.h"
 #include "app/kordavin/PlayerSenses.h"
 #include "app/kordavin/RecordMode.h"
 #include "app/kordavin/ReplayMode.h"
@@ -70,15 +71,24 @@ struct Options {
     // --ad-user, and whether it was given.
     std::string adUser = "watch";
     bool adUserGiven = false;
+    OfflineOption offline;
 };
 
 void PrintUsage() {
+    const std::string frames = "  --frames N                 frames to run at 60 frames a second (default: 600 for the\n"
+                               "                             boot road, " + std::to_string(kDuelFrames) +
+                               " for --duel and N x " + std::to_string(kDuelFrames) +
+                               " for --duels N,\n"
+                               "                             " + std::to_string(kRideFrames) +
+                               " for --ride and --record, " + std::to_string(kBikeTestFrames) +
+                               " for --bike-test,\n"
+                               "                             unlimited for a window without a mode)\n";
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
         "                [--press PATH | --away FOR | --birth-date DD-MM-YYYY | --ads mock]...\n"
         "                [--ad-user watch|skip] [--language ID] [--audio-out FILE]\n"
         "                [--window [--size WxH] [--screenshot FILE.png]]\n"
-        "  --frames N                 frames to run at 60 frames a second (default 600)\n"
+        "%s"
         "  --seed N                   the random seed, to repeat a run exactly (default: a new one\n"
         "                             from the operating system each run; the run prints it)\n"
         "  --scene NAME               the scene to boot (default Loader_Online)\n"
@@ -91,11 +101,13 @@ void PrintUsage() {
         "exit status: 0 once the first scene after sign-in has loaded, 3 when it did not\n"
         "(or an item of --press and --away did not run) within the frames, 2 for bad arguments\n"
         "or a data folder that cannot be used, 4 when the default data folder or the sound file\n"
-        "cannot be used (or, with --window, there is no display to draw on)\n");
+        "cannot be used (or, with --window, there is no display to draw on)\n",
+        frames.c_str());
     std::printf("%s", QueueUsage());
     std::printf("%s", CallOperationsUsage().c_str());
     std::printf("%s", AdHostUsage());
     std::printf("%s", AdFillUsage());
+    std::printf("%s", OfflineUsage());
     std::printf("%s", AdItemsUsage());
     std::printf("%s", WindowUsage());
     std::printf("%s", ModesUsage());
@@ -203,6 +215,11 @@ int Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
                 return 1;
             }
+        } else if (int offline = ParseOfflineOption(argc, argv, i, options.offline, reason); offline != 0) {
+            if (offline < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
         } else if (arg == "--audio-out") {
             const char* v = value();
             if (!v || !*v) {
@@ -239,7 +256,7 @@ int Parse(int argc, char** argv, Options& options) {
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
     if (options.mode.onTrack() && !options.framesGiven)
-        options.frames = options.mode.duel() ? kDuelFrames : kRideFrames;
+        options.frames = options.mode.duel() ? kDuelFrames * options.mode.duelCount() : kRideFrames;
     // A player at the window rides the bike, by default tilting it with the keyboard.
     if (options.mode.ride() && options.window.window && !options.framesGiven) {
         options.mode.playerRides = true;
@@ -398,9 +415,10 @@ int main(int argc, char** argv) {
     }
     game.GetSystem<TransferPacer>().SetHost(adHost.host());
     game.GetSystem<AdsReport>().SetSay(Say);
+    game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
-    const bool quietAds = options.mode.bikeTest() || options.mode.onTrack();
+    const bool quietAds = options.mode.bikeTest() || (options.mode.onTrack() && !options.mode.duel());
     adTraffic.Start(options.adFill, quietAds ? std::function<void(const std::string&)>() : Say);
 
     // The embedded default: the local backend and the local game server.
@@ -491,10 +509,10 @@ int main(int argc, char** argv) {
     if (firstSceneLoaded && !window.Closed() && options.mode.duel()) {
         std::size_t callsSeen = backend->CallCount();
         NewBackendCalls calls = [&backend, &callsSeen]() {
-            std::vector<std::string> names;
+            std::vector<SeenCall> seen;
             const auto log = backend->Calls();
-            for (; callsSeen < log.size(); ++callsSeen) names.push_back(log[callsSeen].name);
-            return names;
+            for (; callsSeen < log.size(); ++callsSeen) seen.push_back({log[callsSeen].name, log[callsSeen].payload});
+            return seen;
         };
         modeStatus = RunDuel(game, options.mode, frame, options.frames, calls, Say);
     }

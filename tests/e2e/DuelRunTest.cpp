@@ -1,4 +1,4 @@
-// The runner's duel: `kordavin --duel` signs in, enters a championship as the screens would,
+// The runner's duel: `kordavin --duel` signs in, enters a championship through its screens,
 // and races the opponent's recorded ride from the local game server to the finish.
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@ ProgramRun Duel(const std::string& arguments) {
 std::vector<std::string> DuelLines(const ProgramRun& run) {
     static const char* const kKinds[] = {
         "state ",          "backend call: ", "scene loaded: ", "spawned ",    "own finish ",
-        "opponent finish", "entering ",      "no opponent",    "no recorded "};
+        "opponent finish", "championship ",  "no opponent",    "no recorded "};
     std::vector<std::string> lines;
     std::istringstream in(run.output);
     bool inside = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("entering championship", 0) == 0) inside = true;
+        if (line.rfind("pressed: MainMenuScreen/Panel/ChampionshipsButton", 0) == 0) inside = true;
         if (!inside) continue;
         for (const char* kind : kKinds)
             if (line.rfind(kind, 0) == 0) lines.push_back(line);
@@ -43,12 +43,12 @@ TEST(DuelRun, RacesTheMapZeroRecordingOnTheEmbeddedDefault) {
     SCOPED_TRACE(run.output);
     ASSERT_EQ(run.status, 0);
     const std::vector<std::string> road = {
-        "entering championship 0 on map 0",
         "backend call: TryEnterChampionshipV2",
-        "state WaitForPlayersToAccept",
+        "championship 0: map 0, fee 0",
         "backend call: OnGetBotInfoV5",
-        "state WaitForPlayersToLoadGame",
+        "state WaitForPlayersToAccept",
         "backend call: EnterChampionship",
+        "state WaitForPlayersToLoadGame",
         "scene loaded: Map_0",
         "scene loaded: Track (additive)",
         "state BeforeStartCountdown",
@@ -62,7 +62,7 @@ TEST(DuelRun, RacesTheMapZeroRecordingOnTheEmbeddedDefault) {
     EXPECT_TRUE(Has(run, "count 1\ncount 0\nstate GameStarted\n"));
     // The summary reports the result at the own finish, before the runner prints the times:
     // the shipped ride of map 0 is faster than this seed's own ride, so the duel is lost.
-    EXPECT_TRUE(Has(run, "state GameFinished\nbackend call: OnLostMatchV2\nown finish "));
+    EXPECT_TRUE(Has(run, "backend call: OnLostMatchV2\nstate GameFinished\nown finish "));
     EXPECT_TRUE(Has(run, "opponent finish "));
     // Both riders' cards once they are up, then the player's place as it changes.
     EXPECT_TRUE(Has(run, "cards: own Guest"));

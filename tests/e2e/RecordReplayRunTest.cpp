@@ -12,42 +12,18 @@
 #include <string>
 
 #include "tests/e2e/KordavinRun.h"
+#include "tests/e2e/ReplayBar.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
+using e2e::ExpectReplayMeetsTheBar;
 using e2e::Has;
 using e2e::ProgramRun;
-
-constexpr float kBar = 0.01f;
 
 ProgramRun RunKordavin(const std::string& arguments) {
     testing_support::TempDir data;
     return e2e::Kordavin(arguments + " --seed 7 --data '" + data.path().string() + "'");
-}
-
-// The number after `key` ("recorded finish 52.92 s"), if it was said.
-std::optional<float> Said(const ProgramRun& run, const std::string& key) {
-    auto at = run.output.find(key);
-    if (at == std::string::npos) return std::nullopt;
-    const char* begin = run.output.data() + at + key.size();
-    float value = 0.0f;
-    auto [end, ec] = std::from_chars(begin, run.output.data() + run.output.size(), value);
-    if (ec != std::errc() || end == begin) return std::nullopt;
-    return value;
-}
-
-// The replay of `file` crossed the finish within the bar of the recorded finish.
-void ExpectReplayMeetsTheBar(const std::string& file, const std::string& remake) {
-    const ProgramRun replay = RunKordavin("--replay '" + file + "'");
-    ASSERT_EQ(replay.status, 0) << replay.output << "\nremake the recording with: " << remake;
-    const auto recorded = Said(replay, "recorded finish ");
-    const auto finish = Said(replay, "replay finish ");
-    ASSERT_TRUE(recorded && finish) << replay.output << "\nremake the recording with: " << remake;
-    EXPECT_LE(std::fabs(*finish - *recorded), kBar * *recorded)
-        << "replay finish " << *finish << " s, recorded " << *recorded << " s\nremake the recording with: "
-        << remake;
-    EXPECT_TRUE(Has(replay, "largest gap to the poses ")) << replay.output;
 }
 
 TEST(RecordReplayRun, ARecordedRideOfMap0ReplaysToTheSameFinish) {

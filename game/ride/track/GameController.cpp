@@ -57,6 +57,9 @@ int NearestControlPoint(const std::vector<engine::Vector3>& points, engine::Vect
 void GameController::Awake() {
     if (auto* animator = gameFinishCameraAnimation.Get()) animator->SetEnabled(false);
     engine::GameObject& helper = engine::GameObject::Create("rotationHelper");
+    // The controller outlives the race's scenes (it is a component singleton): its helper is
+    // its child, so that a later duel's respawn still has it.
+    helper.transform().SetParent(&transform(), false);
     rotationHelper = &helper.transform();
     stateSubscription_ = NetworkClientActions::OnGameStateChanged().Subscribe(
         *this, [](GameState state) { gameState = state; });

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ride/track/BikePathController.h"
 #include "tests/game/ride/track/TrackTestSupport.h"
@@ -67,6 +68,20 @@ TEST_F(Respawn, AtTheLastPointFacesThatPointSoKeepsTheHelpersHeading) {
     // takes the helper's heading (it has not turned yet), level.
     EXPECT_NEAR(Yaw(*bike.playerRigidbody), 0.0f, 0.01f);
     EXPECT_TRUE(bike.playerRigidbody->rotation().IsFinite());
+}
+
+TEST_F(Respawn, StillWorksOnceTheControllerHasOutlivedItsScene) {
+    // The first controller survives the scene change; everything else of its scene goes.
+    GameController& track = Controller();
+    engine::SceneManager::RegisterScene("NextRace", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("NextRace");
+    Step();
+    ASSERT_EQ(GameController::Instance(), &track);
+    FlatRoad();
+    Course({{0, 1, 0}, {0, 1, 10}, {10, 1, 10}});
+    PlayerController& bike = Bike({1.0f, 1.0f, 11.0f});
+    EXPECT_EQ(track.RestartPlayer(bike), 1);
+    EXPECT_NEAR(Yaw(*bike.playerRigidbody), 90.0f, 0.01f);
 }
 
 TEST_F(Respawn, OnAHairpinKeepsToTheBikesProgress) {

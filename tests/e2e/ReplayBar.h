@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/KordavinRun.h"
+#include "tests/support/EngineTest.h"
+
+// A recorded ride replayed by `kordavin --replay` crosses its map's finish within 1 % of the
+// recording's own finish.
+namespace e2e {
+
+inline constexpr float kReplayBar = 0.01f;
+
+// The number after `key` ("recorded finish 52.92 s"), if it was said.
+inline std::optional<float> Said(const ProgramRun& run, const std::string& key) {
+    auto at = run.output.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    const char* begin = run.output.data() + at + key.size();
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(begin, run.output.data() + run.output.size(), value);
+    if (ec != std::errc() || end == begin) return std::nullopt;
+    return value;
+}
+
+// The replay of `file` crossed the finish within the bar of the recorded finish.
+inline void ExpectReplayMeetsTheBar(const std::string& file, const std::string& remake) {
+    testing_support::TempDir data;
+    const ProgramRun replay =
+        Kordavin("--replay '" + file + "' --seed 7 --data '" + data.path().string() + "'");
+    ASSERT_EQ(replay.status, 0) << replay.output << "\nremake the recording with: " << remake;
+    const auto recorded = Said(replay, "recorded finish ");
+    const auto finish = Said(replay, "replay finish ");
+    ASSERT_TRUE(recorded && finish) << replay.output << "\nremake the recording with: " << remake;
+    EXPECT_LE(std::fabs(*finish - *recorded), kReplayBar * *recorded)
+        << "replay finish " << *finish << " s, recorded " << *recorded
+        << " s\nremake the recording with: " << remake;
+    EXPECT_TRUE(Has(replay, "largest gap to the poses ")) << replay.output;
+}
+
+}  // namespace e2e
