@@ -55,13 +55,16 @@ T& MenuCanvas(const std::string& name, int sortingOrder) {
     engine::Canvas& canvas = engine::ui::CreateCanvas(name, sortingOrder);
     canvas.gameObject().AddComponent<engine::CanvasGroup>();
     auto* menu = canvas.gameObject().AddComponent<T>();
-    menu->panel = engine::Handle<engine::GameObject>(&engine::ui::CreateStretched("Panel", canvas.transform()).gameObject());
+    menu->panel = engine::Handle<engine::GameObject>(
+        &engine::ui::CreateStretched("Panel", canvas.transform()).gameObject());
     return *menu;
 }
 
 // A panel that shows and hides over its canvas.
 MenuBase& SubPanel(const std::string& name, engine::Transform& parent) {
     engine::RectTransform& rect = engine::ui::CreateStretched(name, parent);
+    // A canvas of its own: while hidden its raycaster is off, so it covers nothing below it.
+    rect.gameObject().AddComponent<engine::Canvas>();
     rect.gameObject().AddComponent<engine::CanvasGroup>();
     rect.gameObject().AddComponent<engine::GraphicRaycaster>();
     rect.gameObject().AddComponent<engine::Image>();
@@ -89,9 +92,9 @@ template <class Row>
 std::vector<engine::Handle<Row>> EffectRows(engine::Transform& parent, float x, float y) {
     std::vector<engine::Handle<Row>> rows;
     for (int i = 0; i < kEffectRows; ++i) {
-        auto& rect = At(engine::ui::CreateRect("Effect" + engine::NumberFormat::ToString(i), parent,
-                                               {240.0f, 40.0f}),
-                        x, y - 48.0f * static_cast<float>(i));
+        auto& rect =
+            At(engine::ui::CreateRect("Effect" + engine::NumberFormat::ToString(i), parent, {240.0f, 40.0f}),
+               x, y - 48.0f * static_cast<float>(i));
         auto* row = rect.gameObject().AddComponent<Row>();
         row->icon = &At(engine::ui::CreateImage("Icon", rect, {36.0f, 36.0f}), -100.0f, 0.0f);
         row->level = &At(engine::ui::CreateText("Level", rect, {}, {60.0f, 36.0f}), -40.0f, 0.0f);
@@ -104,23 +107,24 @@ std::vector<engine::Handle<Row>> EffectRows(engine::Transform& parent, float x, 
 
 // One booster of the pre-race menu: the item is its own button.
 engine::Prefab MenuItemTemplate(std::shared_ptr<BoostersDataSO> icons) {
-    return engine::Prefab{"Booster", [icons](engine::GameObject& root) {
-                              RectOf(*root.AddComponent<engine::Image>()).SetSizeDelta({260.0f, 360.0f});
-                              auto* button = root.AddComponent<engine::Button>();
-                              root.AddComponent<ButtonClickFx>();
-                              auto* item = root.AddComponent<BoosterShopItem>();
-                              engine::Transform& at = root.transform();
-                              item->boostersDataSO = icons;
-                              item->isInGameMenu = true;
-                              item->button = button;
-                              item->icon = &At(engine::ui::CreateImage("Icon", at, {120.0f, 120.0f}), 0.0f, 100.0f);
-                              item->ownedCount = &At(engine::ui::CreateText("Owned", at, {}, {80.0f, 40.0f}), 90.0f, 150.0f);
-                              item->boosterName = Label("Name", at, TextId("booster_nitro"));
-                              At(*item->boosterName, 0.0f, 20.0f);
-                              item->effects = EffectRows<BoosterEffectItem>(at, 0.0f, -30.0f);
-                              item->selected = &engine::ui::CreateImage("Selected", at, {260.0f, 360.0f});
-                              item->equipped = &At(engine::ui::CreateImage("Equipped", at, {48.0f, 48.0f}), -100.0f, 150.0f);
-                          }};
+    return engine::Prefab{
+        "Booster", [icons](engine::GameObject& root) {
+            RectOf(*root.AddComponent<engine::Image>()).SetSizeDelta({260.0f, 360.0f});
+            auto* button = root.AddComponent<engine::Button>();
+            root.AddComponent<ButtonClickFx>();
+            auto* item = root.AddComponent<BoosterShopItem>();
+            engine::Transform& at = root.transform();
+            item->boostersDataSO = icons;
+            item->isInGameMenu = true;
+            item->button = button;
+            item->icon = &At(engine::ui::CreateImage("Icon", at, {120.0f, 120.0f}), 0.0f, 100.0f);
+            item->ownedCount = &At(engine::ui::CreateText("Owned", at, {}, {80.0f, 40.0f}), 90.0f, 150.0f);
+            item->boosterName = Label("Name", at, TextId("booster_nitro"));
+            At(*item->boosterName, 0.0f, 20.0f);
+            item->effects = EffectRows<BoosterEffectItem>(at, 0.0f, -30.0f);
+            item->selected = &engine::ui::CreateImage("Selected", at, {260.0f, 360.0f});
+            item->equipped = &At(engine::ui::CreateImage("Equipped", at, {48.0f, 48.0f}), -100.0f, 150.0f);
+        }};
 }
 
 void ChooseBoosterScreen(const std::shared_ptr<BoostersDataSO>& icons) {
@@ -161,8 +165,10 @@ void BuyBoosterScreen(const std::shared_ptr<BoostersDataSO>& icons) {
         auto* pack = b.gameObject().AddComponent<BuyBoosterButton>();
         pack->button = &b;
         pack->imageIcon = &At(engine::ui::CreateImage("Icon", b.transform(), {60.0f, 60.0f}), -60.0f, 0.0f);
-        pack->textPackSize = &At(engine::ui::CreateText("Size", b.transform(), {}, {80.0f, 36.0f}), 40.0f, 20.0f);
-        pack->textPrice = &At(engine::ui::CreateText("Price", b.transform(), {}, {120.0f, 36.0f}), 40.0f, -20.0f);
+        pack->textPackSize =
+            &At(engine::ui::CreateText("Size", b.transform(), {}, {80.0f, 36.0f}), 40.0f, 20.0f);
+        pack->textPrice =
+            &At(engine::ui::CreateText("Price", b.transform(), {}, {120.0f, 36.0f}), 40.0f, -20.0f);
         popup->buttons.emplace_back(pack);
     }
     auto& countdown = At(engine::ui::CreateRect("Countdown", panel, {200.0f, 80.0f}), 0.0f, 380.0f);
@@ -200,13 +206,15 @@ void BoosterAdScreen(const std::shared_ptr<BoostersDataSO>& icons) {
     row.gameObject().AddComponent<engine::HorizontalLayoutGroup>()->spacing = 20.0f;
     popup->boosterInfoParent = engine::Handle<engine::Transform>(&row);
 
-    engine::Button& watch = ClickButton("WatchButton", at, 0.0f, -150.0f);
-    auto* ad = watch.gameObject().AddComponent<BoosterAd>();
-    ad->buttonRewardedVideo = &watch;
-    auto* left = watch.gameObject().AddComponent<BoosterAdPopupButton>();
-    engine::Image& badge = At(engine::ui::CreateImage("AdsLeft", watch.transform(), {48.0f, 48.0f}), 100.0f, 30.0f);
+    // The video button's components sit on its holder, which stays active while the
+    // button hides for want of a video.
+    auto& holder = At(engine::ui::CreateRect("Watch", at, {220.0f, 80.0f}), 0.0f, -150.0f);
+    engine::Button& watch = ClickButton("WatchButton", holder, 0.0f, 0.0f);
+    auto* left = holder.gameObject().AddComponent<BoosterAdPopupButton>();
+    engine::Image& badge = At(engine::ui::CreateImage("AdsLeft", holder, {48.0f, 48.0f}), 100.0f, 30.0f);
     left->imageAdsLeft = &badge;
     left->textAdsLeft = &engine::ui::CreateText("Count", badge.transform(), {}, {48.0f, 48.0f});
+    holder.gameObject().AddComponent<BoosterAd>()->buttonRewardedVideo = &watch;
     engine::Button& close = ClickButton("CloseButton", at, 0.0f, -300.0f);
     engine::Handle<MenuBase> shownOffer(&offer);
     engine::Handle<MenuBase> shownCanvas(&canvas);
@@ -219,7 +227,8 @@ void BoosterAdScreen(const std::shared_ptr<BoostersDataSO>& icons) {
     auto* info = infoPanel.gameObject().AddComponent<BoosterAdInfo>();
     info->boostersDataSO = icons;
     info->menuBase = &infoPanel;
-    info->imageIcon = &At(engine::ui::CreateImage("Icon", infoPanel.transform(), {140.0f, 140.0f}), 0.0f, 250.0f);
+    info->imageIcon =
+        &At(engine::ui::CreateImage("Icon", infoPanel.transform(), {140.0f, 140.0f}), 0.0f, 250.0f);
     info->textName = Label("Name", infoPanel.transform(), TextId("booster_nitro"));
     At(*info->textName, 0.0f, 150.0f);
     info->textOwned = Label("Owned", infoPanel.transform(), TextId("booster_nitro"));
@@ -236,7 +245,8 @@ void BoosterAdScreen(const std::shared_ptr<BoostersDataSO>& icons) {
     auto* reward = rewardPanel.gameObject().AddComponent<BoosterAdReward>();
     reward->boostersDataSO = icons;
     reward->menuBase = &rewardPanel;
-    reward->imageIcon = &At(engine::ui::CreateImage("Icon", rewardPanel.transform(), {140.0f, 140.0f}), 0.0f, 150.0f);
+    reward->imageIcon =
+        &At(engine::ui::CreateImage("Icon", rewardPanel.transform(), {140.0f, 140.0f}), 0.0f, 150.0f);
     reward->textReward = Label("Text", rewardPanel.transform(), TextId("booster_nitro"));
     engine::Handle<MenuBase> shownReward(&rewardPanel);
     ClickButton("CloseButton", rewardPanel.transform(), 0.0f, -300.0f)

@@ -28,8 +28,8 @@ void RewardedAdBase::Awake() {
     for (const auto& extra : additionalButtons) bind(extra);
     if (VideoReady()) return;
     ChangeButtonState(false);
-    videoLoaded_ = MyAdManager::Events().RewardedVideoReceivedEvent.Subscribe(
-        *this, [self](const std::string& id) {
+    videoLoaded_ =
+        MyAdManager::Events().RewardedVideoReceivedEvent.Subscribe(*this, [self](const std::string& id) {
             if (auto* b = self.Get()) b->RewardedVideoReceived(id);
         });
 }

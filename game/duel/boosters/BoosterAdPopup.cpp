@@ -72,8 +72,8 @@ void BoosterAdPopup::Start() {
     BoosterAdPopup* kept = Instance();
     if (kept && lostMatch && booster_stock::AdsLeftToday()) {
         PopupManager::AddPopup(
-            kept->menuBase.Get(), [] { UiManager::OnShowBoosterAdPopup().Raise(); }, kQueuePriority, true, kept,
-            PopupManager::kDefaultDelay);
+            kept->menuBase.Get(), [] { UiManager::OnShowBoosterAdPopup().Raise(); }, kQueuePriority, true,
+            kept, PopupManager::kDefaultDelay);
         lostMatch = false;
     }
     engine::Destroy(mainCanvas ? &mainCanvas->gameObject() : &gameObject());
@@ -91,7 +91,8 @@ void BoosterAdPopup::SpawnIcons() {
         engine::Prefab held = *boosterInfoButton;
         held.active = false;
         engine::Transform* parent = boosterInfoParent.Get();
-        engine::GameObject& copy = parent ? engine::ui::InstantiateRect(held, *parent) : engine::Instantiate(held);
+        engine::GameObject& copy =
+            parent ? engine::ui::InstantiateRect(held, *parent) : engine::Instantiate(held);
         // Named by position, so that a path reaches each icon ("…/Booster1").
         copy.SetName("Booster" + engine::NumberFormat::ToString(static_cast<int>(icons.size())));
         auto* icon = copy.GetComponent<BoosterAdBoosterIcon>();
@@ -118,9 +119,10 @@ void BoosterAdPopup::SetWon(const MatchReward&) { lostMatch = false; }
 void BoosterAdPopupButton::Awake() {
     Refresh();
     engine::Handle<BoosterAdPopupButton> self(this);
-    adWatched_ = FbClientActions::OnWatchBoostersAdSuccess.Subscribe(*this, [self](const BoosterAdReturnData&) {
-        if (auto* b = self.Get()) b->Refresh();
-    });
+    adWatched_ =
+        FbClientActions::OnWatchBoostersAdSuccess.Subscribe(*this, [self](const BoosterAdReturnData&) {
+            if (auto* b = self.Get()) b->Refresh();
+        });
 }
 
 void BoosterAdPopupButton::OnDestroy() { adWatched_ = {}; }
@@ -128,9 +130,10 @@ void BoosterAdPopupButton::OnDestroy() { adWatched_ = {}; }
 void BoosterAdPopupButton::Refresh() {
     const bool left = booster_stock::AdsLeftToday();
     if (engine::Text* text = textAdsLeft.Get()) {
-        text->SetText(left ? engine::NumberFormat::ToString(FbRemoteConfig::boostersConfig->daily_booster_ad_limit -
-                                                            QEL::Firebase::Prefs::data->boostersAdsWatched)
-                           : std::string());
+        text->SetText(
+            left ? engine::NumberFormat::ToString(FbRemoteConfig::boostersConfig->daily_booster_ad_limit -
+                                                  QEL::Firebase::Prefs::data->boostersAdsWatched)
+                 : std::string());
     }
     if (engine::Image* image = imageAdsLeft.Get()) image->SetEnabled(left);
 }
@@ -139,9 +142,10 @@ void BoosterAdPopupButton::Refresh() {
 
 void BoosterAdReward::Awake() {
     engine::Handle<BoosterAdReward> self(this);
-    adWatched_ = FbClientActions::OnWatchBoostersAdSuccess.Subscribe(*this, [self](const BoosterAdReturnData& d) {
-        if (auto* r = self.Get()) r->Show(d);
-    });
+    adWatched_ =
+        FbClientActions::OnWatchBoostersAdSuccess.Subscribe(*this, [self](const BoosterAdReturnData& d) {
+            if (auto* r = self.Get()) r->Show(d);
+        });
 }
 
 void BoosterAdReward::OnDestroy() { adWatched_ = {}; }

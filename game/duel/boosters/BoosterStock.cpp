@@ -16,7 +16,8 @@ std::string OwnedText(int id) { return engine::NumberFormat::ToString(Owned(id))
 
 const Booster* AtPosition(int position) {
     const auto& config = FbRemoteConfig::boostersConfig;
-    if (!config || position < 0 || static_cast<std::size_t>(position) >= config->boosters.size()) return nullptr;
+    if (!config || position < 0 || static_cast<std::size_t>(position) >= config->boosters.size())
+        return nullptr;
     return &config->boosters[static_cast<std::size_t>(position)];
 }
 

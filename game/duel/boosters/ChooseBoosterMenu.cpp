@@ -194,7 +194,8 @@ void ChooseBoosterMenu::OnUpdateGameStartTimer(int seconds) {
 void ChooseBoosterMenu::SelectBooster(BoosterShopItem* item) {
     BoosterShopItem* previous = currentSelected.Get();
     if (previous) previous->Unselect();
-    currentSelected = (item && item == previous) ? engine::Handle<BoosterShopItem>() : engine::Handle<BoosterShopItem>(item);
+    currentSelected = (item && item == previous) ? engine::Handle<BoosterShopItem>()
+                                                 : engine::Handle<BoosterShopItem>(item);
     if (BoosterShopItem* now = currentSelected.Get()) now->Select();
     RefreshButtons();
 }
@@ -287,7 +288,8 @@ void ChooseBoosterMenu::SpawnBoosterMenuItem(const Booster& booster) {
     engine::Prefab held = *boosterMenuItemTemplate;
     held.active = false;
     engine::Transform* parent = boosterMenuItemParent.Get();
-    engine::GameObject& copy = parent ? engine::ui::InstantiateRect(held, *parent) : engine::Instantiate(held);
+    engine::GameObject& copy =
+        parent ? engine::ui::InstantiateRect(held, *parent) : engine::Instantiate(held);
     // Named by position, so that a path reaches each item ("…/Items/Booster0").
     copy.SetName("Booster" + engine::NumberFormat::ToString(static_cast<int>(boosterShopItems.size())));
     auto* item = copy.GetComponent<BoosterShopItem>();

@@ -49,7 +49,8 @@ inline std::shared_ptr<BoostersData> ThreeBoosters(bool active = true) {
     first.chances = {30, 20, 10};
     config->bot_booster_usage = {first};
     config->boosters = {
-        MakeBooster(0, "booster_nitro", {Effect(0, "MaxSpeed"), Effect(1, "Acceleration")}, {1, 5}, {50.0f, 120.0f}),
+        MakeBooster(0, "booster_nitro", {Effect(0, "MaxSpeed"), Effect(1, "Acceleration")}, {1, 5},
+                    {50.0f, 120.0f}),
         MakeBooster(1, "booster_grip", {Effect(2, "Turning")}, {1, 5, 10}, {40.0f, 90.0f, 160.0f}),
         MakeBooster(2, "booster_jackpot", {Effect(0, "SoftForWin")}, {3}, {60.0f}),
     };

@@ -101,7 +101,8 @@ TEST_F(BoosterMenu, OneMenuServesTheRunAndItsItemsAreReachedByPath) {
         EXPECT_EQ(engine::FindWidget<BoosterShopItem>(path), &Item(i)) << path;
     }
     for (const char* button : {"ReadyButton", "BuyButton", "EquipButton", "UnequipButton"})
-        EXPECT_NE(engine::FindWidget<engine::Button>(std::string("ChooseBoosterMenu/Panel/") + button), nullptr)
+        EXPECT_NE(engine::FindWidget<engine::Button>(std::string("ChooseBoosterMenu/Panel/") + button),
+                  nullptr)
             << button;
     EXPECT_EQ(Item(0).ownedCount->text(), "2");
     EXPECT_EQ(Item(1).ownedCount->text(), "0");
