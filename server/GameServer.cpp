@@ -48,6 +48,7 @@ std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFo
     if (auto it = fixtures.find("OnDownloadContentV5"); it != fixtures.end()) {
         server->content_ = Content::Parse(it->second);
     }
+    server->LoadJumpAndBoosterRules();
     return server;
 }
 
@@ -74,6 +75,10 @@ std::uint64_t GameServer::StoredRandomState() {
     return stored ? ReadDecimal(*stored).value_or(0) : 0;
 }
 
+bool GameServer::PutRandomState(std::uint64_t state, std::string& error) {
+    return db_->Put(kRandomKey, StateText(state), error);
+}
+
 std::optional<std::uint64_t> GameServer::Draw() {
     std::lock_guard lock(mutex_);
     Database::Transaction tx(*db_);
@@ -81,7 +86,7 @@ std::optional<std::uint64_t> GameServer::Draw() {
     ServerRandom random(StoredRandomState());
     const std::uint64_t value = random.Next();
     std::string error;
-    if (!db_->Put(kRandomKey, StateText(random.state()), error) || !tx.Commit(error)) return std::nullopt;
+    if (!PutRandomState(random.state(), error) || !tx.Commit(error)) return std::nullopt;
     return value;
 }
 
@@ -162,6 +167,12 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     // meanwhile, so its upload holds the poses past the finish line.
     rule("OnFinishMatchV2", &GameServer::FinishMatch).Delay(kResultLatency);
     rule("OnLostMatchV2", &GameServer::LostMatch).Delay(kResultLatency);
+    rule("OnEnterJumpEvent", &GameServer::EnterJumpEvent);
+    rule("OnPlayerLandedInJumpEvent", &GameServer::PlayerLandedInJumpEvent);
+    rule("OnWatchJumpEventAd", &GameServer::WatchJumpEventAd);
+    rule("OnWatchFreeBoosterAd", &GameServer::WatchFreeBoosterAd);
+    rule("OnBuyBooster", &GameServer::BuyBooster);
+    rule("OnUseBooster", &GameServer::UseBooster);
 }
 
 }  // namespace server

@@ -7,11 +7,13 @@
 // It answers today: the sign-in calls (the player's profile, seeded from the login
 // fixture on a fresh store), the championship entry (the fee taken from soft), the duel's
 // result (the entered championship paid out once), and the pool of recorded rides
-// (uploads kept per map, served back as opponents). The division and tutorial calls stay
+// (uploads kept per map, served back as opponents), and the jump event's attempts,
+// landings and ad attempts with the boosters' ad, purchase and use. The division and tutorial calls stay
 // on the fixtures.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +23,10 @@
 #include "sdk/localbackend/LocalBackend.h"
 #include "server/ServerRandom.h"
 
+struct BoostersData;
 struct ContentData;
+struct LongestJumpDataConfig;
+struct LongestJumpDifficultiesConfig;
 
 namespace server {
 
@@ -54,6 +59,22 @@ public:
     sdk::backend::LocalAnswer FinishMatch(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer LostMatch(const std::optional<std::string>& payload);
 
+    // The jump event and the boosters, on the server's own copies of the shipped jump-event
+    // and booster configuration: the configuration texts the client sends are never read.
+    // Entering spends a free attempt, else a bought one; none left faults.
+    sdk::backend::LocalAnswer EnterJumpEvent(const std::optional<std::string>& payload);
+    // A landing in 0..1000 m of a known difficulty earns the farthest crate passed that the
+    // player has not received yet: marked received, its content drawn and granted.
+    sdk::backend::LocalAnswer PlayerLandedInJumpEvent(const std::optional<std::string>& payload);
+    // Every `ad_watched_required` ads give one free attempt, at most `ad_attempts_amount`.
+    sdk::backend::LocalAnswer WatchJumpEventAd(const std::optional<std::string>& payload);
+    // Below the daily limit (which restarts at UTC midnight), one booster drawn by chance.
+    sdk::backend::LocalAnswer WatchFreeBoosterAd(const std::optional<std::string>& payload);
+    // The pack's price off hard, its count added; short of hard faults.
+    sdk::backend::LocalAnswer BuyBooster(const std::optional<std::string>& payload);
+    // One off when owned; a booster not owned is a reply with `boosterUsed` false.
+    sdk::backend::LocalAnswer UseBooster(const std::optional<std::string>& payload);
+
     // What the store holds now.
     std::optional<PrefsData> Profile();
     // Replaces the stored profile (its own transaction).
@@ -78,10 +99,21 @@ private:
     sdk::backend::LocalAnswer PayDuel(bool won);
 
     std::uint64_t StoredRandomState();
+    bool PutRandomState(std::uint64_t state, std::string& error);
+
+    // The jump event's and the boosters' shipped configuration, read once at open.
+    void LoadJumpAndBoosterRules();
+    // Inside the lock: one transaction over the stored profile and generator, kept only when
+    // `change` answers a reply.
+    sdk::backend::LocalAnswer ChangeProfile(
+        const std::function<sdk::backend::LocalAnswer(PrefsData&, ServerRandom&)>& change);
 
     std::mutex mutex_;
     std::unique_ptr<Database> db_;
     std::shared_ptr<ContentData> content_;
+    std::shared_ptr<LongestJumpDataConfig> jumpConfig_;
+    std::shared_ptr<LongestJumpDifficultiesConfig> jumpDifficulties_;
+    std::shared_ptr<BoostersData> boosters_;
 };
 
 }  // namespace server

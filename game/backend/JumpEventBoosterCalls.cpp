@@ -85,7 +85,8 @@ void FbFunctions::BuyBooster(std::int32_t boosterId, std::int32_t packId,
     steps.payload = BoosterRequest(boosterId, packId);
     steps.parse = Replies::Mapped<BoostersReturnData>;
     // Booked against the old hard total, before the currency update installs the new one.
-    steps.analytics.push_back([](const BoostersReturnData& reply) { AnalyticsManager::UpdateHardValue(reply.hard); });
+    steps.analytics.push_back(
+        [](const BoostersReturnData& reply) { AnalyticsManager::UpdateHardValue(reply.hard); });
     // The reply carries no soft total: the update keeps the one the profile has.
     steps.successEvent = [](const BoostersReturnData& reply) {
         Currency currency;
@@ -97,9 +98,9 @@ void FbFunctions::BuyBooster(std::int32_t boosterId, std::int32_t packId,
     };
     steps.onSuccess = std::move(OnSuccess);
     steps.closing.push_back([boosterId, packId](const BoostersReturnData&) {
-        AnalyticsManager::LogEvent("booster_purchase_hard_" + Payloads::Number(boosterId + 1) + "_" +
-                                       Payloads::Number(packId + 1),
-                                   LogTo::All);
+        AnalyticsManager::LogEvent(
+            "booster_purchase_hard_" + Payloads::Number(boosterId + 1) + "_" + Payloads::Number(packId + 1),
+            LogTo::All);
     });
     steps.onFail = std::move(OnFail);
     Run(std::move(steps));
@@ -112,15 +113,17 @@ void FbFunctions::UseBooster(std::int32_t boosterId, std::function<void(const Bo
     // A use names no pack.
     steps.payload = BoosterRequest(boosterId, 0);
     steps.parse = Replies::Mapped<BoostersReturnData>;
-    steps.successEvent = [](const BoostersReturnData& reply) { FbClientActions::OnUpdateBoosters.Raise(reply); };
+    steps.successEvent = [](const BoostersReturnData& reply) {
+        FbClientActions::OnUpdateBoosters.Raise(reply);
+    };
     steps.onSuccess = std::move(OnSuccess);
     // The championship is read as the step runs, not when the use was sent.
     steps.closing.push_back([boosterId](const BoostersReturnData& reply) {
         if (!reply.boosterUsed) return;
         const std::int32_t championship = Prefs::data ? Prefs::data->currentChampionship : 0;
-        AnalyticsManager::LogEvent("booster_used_" + Payloads::Number(championship + 1) + "_" +
-                                       Payloads::Number(boosterId + 1),
-                                   LogTo::All);
+        AnalyticsManager::LogEvent(
+            "booster_used_" + Payloads::Number(championship + 1) + "_" + Payloads::Number(boosterId + 1),
+            LogTo::All);
     });
     steps.onFail = std::move(OnFail);
     Run(std::move(steps));
