@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/BoosterScreens.h"
 #include "content/scenes/ChampionshipScreen.h"
 #include "content/scenes/DuelScreens.h"
 #include "engine/core/GameObject.h"
@@ -90,6 +91,7 @@ void BuildMainMenuFramework() {
     registry->mainMenu = engine::Handle<MenuBase>(&mainScreen);
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
     BuildChampionshipScreen(*registry, mainScreen.panel->transform());
+    BuildBoosterScreens();
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
 }
