@@ -48,6 +48,7 @@ std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFo
     if (auto it = fixtures.find("OnDownloadContentV5"); it != fixtures.end()) {
         server->content_ = Content::Parse(it->second);
     }
+    server->configs_ = ServerConfigs::LoadShipped();
     return server;
 }
 
@@ -136,6 +137,23 @@ sdk::backend::LocalAnswer GameServer::Login() {
     return sdk::backend::LocalAnswer::Reply(engine::JsonUtility::ToJson(*profile));
 }
 
+sdk::backend::LocalAnswer GameServer::ChangeProfile(const ProfileChange& change) {
+    std::lock_guard lock(mutex_);
+    Database::Transaction tx(*db_);
+    std::string error;
+    if (!tx.ok()) return StoreFault("no transaction");
+    auto profile = LoadProfile(error);
+    if (!profile) return StoreFault(error);
+    ServerRandom random(StoredRandomState());
+    sdk::backend::LocalAnswer answer = change(*profile, random);
+    // A refusal leaves the transaction to roll back: nothing of the call is kept.
+    if (answer.kind != sdk::backend::LocalAnswer::Kind::Reply) return answer;
+    if (!SaveProfile(*profile, error) || !db_->Put(kRandomKey, StateText(random.state()), error) ||
+        !tx.Commit(error))
+        return StoreFault(error);
+    return answer;
+}
+
 void GameServer::Install(sdk::backend::LocalBackend& backend) {
     std::weak_ptr<GameServer> self = weak_from_this();
     auto rule = [&backend, self](
@@ -162,6 +180,25 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     // meanwhile, so its upload holds the poses past the finish line.
     rule("OnFinishMatchV2", &GameServer::FinishMatch).Delay(kResultLatency);
     rule("OnLostMatchV2", &GameServer::LostMatch).Delay(kResultLatency);
+    // The meta-game outside a duel.
+    rule("OnUpgradeBikePart", &GameServer::UpgradeBikePart);
+    rule("OnEquipBikePart", &GameServer::EquipBikePart);
+    rule("OnSetCurrentPreset", &GameServer::SetCurrentPreset);
+    rule("OnStartOpeningLootboxV2", &GameServer::StartOpeningLootbox);
+    rule("OnStartOpeningTutorialLootbox", &GameServer::StartOpeningTutorialLootbox);
+    rule("OnOpenLootboxV2", &GameServer::OpenLootbox);
+    rule("OnOpenLootboxWithHardV3", &GameServer::OpenLootboxWithHard);
+    rule("OnOpenTutorialLootbox", &GameServer::OpenTutorialLootbox);
+    rule("OnOpenTutorialLootboxWithHard", &GameServer::OpenTutorialLootboxWithHard);
+    rule("OnCollectDailyReward", &GameServer::CollectDailyReward);
+    rule("OnCollectAdDailyReward", &GameServer::CollectAdDailyReward);
+    rule("OnSetAdStreakWatched", &GameServer::SetAdStreakWatched);
+    rule("ClaimAdStreakReward", &GameServer::ClaimAdStreakReward);
+    rule("TryToWatchAd", &GameServer::TryToWatchAd);
+    rule("AddRewardFromAd", &GameServer::AddRewardFromAd);
+    rule("AddLootboxTimeFromAd", &GameServer::AddLootboxTimeFromAd);
+    rule("OnAddRateReward", &GameServer::AddRewardForRate);
+    rule("OnPurchaseWithHard", &GameServer::PurchaseWithHard);
 }
 
 }  // namespace server

@@ -6,12 +6,15 @@
 //
 // It answers today: the sign-in calls (the player's profile, seeded from the login
 // fixture on a fresh store), the championship entry (the fee taken from soft), the duel's
-// result (the entered championship paid out once), and the pool of recorded rides
-// (uploads kept per map, served back as opponents). The division and tutorial calls stay
-// on the fixtures.
+// result (the entered championship paid out once), the pool of recorded rides (uploads
+// kept per map, served back as opponents), and the meta-game: part upgrades, equipping
+// and presets, crates, the daily reward and the ad streak, the ad and rating rewards and
+// the shop's purchases with hard currency. The division and tutorial calls stay on the
+// fixtures.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +22,7 @@
 
 #include "game/core/data/PrefsData.h"
 #include "sdk/localbackend/LocalBackend.h"
+#include "server/ServerConfigs.h"
 #include "server/ServerRandom.h"
 
 struct ContentData;
@@ -54,6 +58,31 @@ public:
     sdk::backend::LocalAnswer FinishMatch(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer LostMatch(const std::optional<std::string>& payload);
 
+    // The meta-game, each on the one profile in one transaction. A refusal faults with
+    // the reason and changes nothing. Prices and rewards come from the server's own
+    // configurations, never from what the client sends along.
+    using Payload = std::optional<std::string>;
+    sdk::backend::LocalAnswer UpgradeBikePart(const Payload& payload);
+    sdk::backend::LocalAnswer EquipBikePart(const Payload& payload);
+    sdk::backend::LocalAnswer SetCurrentPreset(const Payload& payload);
+    sdk::backend::LocalAnswer StartOpeningLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer StartOpeningTutorialLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer OpenLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer OpenLootboxWithHard(const Payload& payload);
+    sdk::backend::LocalAnswer OpenTutorialLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer OpenTutorialLootboxWithHard(const Payload& payload);
+    sdk::backend::LocalAnswer CollectDailyReward(const Payload& payload);
+    sdk::backend::LocalAnswer CollectAdDailyReward(const Payload& payload);
+    sdk::backend::LocalAnswer SetAdStreakWatched(const Payload& payload);
+    sdk::backend::LocalAnswer ClaimAdStreakReward(const Payload& payload);
+    sdk::backend::LocalAnswer TryToWatchAd(const Payload& payload);
+    sdk::backend::LocalAnswer AddRewardFromAd(const Payload& payload);
+    sdk::backend::LocalAnswer AddLootboxTimeFromAd(const Payload& payload);
+    sdk::backend::LocalAnswer AddRewardForRate(const Payload& payload);
+    sdk::backend::LocalAnswer PurchaseWithHard(const Payload& payload);
+
+    const ServerConfigs& configs() const { return configs_; }
+
     // What the store holds now.
     std::optional<PrefsData> Profile();
     // Replaces the stored profile (its own transaction).
@@ -79,9 +108,20 @@ private:
 
     std::uint64_t StoredRandomState();
 
+    // One call's change of the profile, in one transaction with the generator's state:
+    // `change` answers a reply, which is kept, or a fault, which rolls everything back.
+    using ProfileChange = std::function<sdk::backend::LocalAnswer(PrefsData&, ServerRandom&)>;
+    sdk::backend::LocalAnswer ChangeProfile(const ProfileChange& change);
+    // The meta-game's rules on the profile (one file each).
+    sdk::backend::LocalAnswer OpenCrate(PrefsData& profile, ServerRandom& random, std::int32_t slot,
+                                        bool withHard, bool tutorial);
+    sdk::backend::LocalAnswer StartOpening(PrefsData& profile, std::int32_t slot, std::int64_t seconds);
+    sdk::backend::LocalAnswer CollectDaily(PrefsData& profile, ServerRandom& random, int times);
+
     std::mutex mutex_;
     std::unique_ptr<Database> db_;
     std::shared_ptr<ContentData> content_;
+    ServerConfigs configs_;
 };
 
 }  // namespace server
