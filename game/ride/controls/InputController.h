@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "game/duel/match/GameState.h"
 #include "game/ride/controls/ControlsScheme.h"
+#include "game/ride/testtools/BrakeMeasurement.h"
 
 namespace engine {
 class Image;
@@ -55,6 +56,13 @@ public:
     // 0 within the dead zone; beyond it the rest scaled to reach 1 at 1. Not clamped.
     static float ApplyDeadZone(float input);
 
-private:
+    // The throttle of one racing frame: with the automatic, 0 while braking (which clears
+    // `isAccelerating`), else kThrottle (which sets it); without it, kThrottle while
+    // `isAccelerating`, else 0.
+    static float RacingThrottle(bool autoRide, bool isBraking, bool& isAccelerating);
+    // The own bike's steering input := value.
     static void SetSteering(float value);
+
+    // The brake measurement, kept (not shown) while racing.
+    BrakeMeasurement brakeMeasurement;
 };
