@@ -23,6 +23,7 @@
 #include "app/kordavin/AdTrafficReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/BrakeTestMode.h"
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/EmbeddedBackend.h"
 #include "app/kordavin/MenuStackLog.h"
@@ -236,6 +237,7 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
+    if (options.mode.brakeTest() && !options.framesGiven) options.frames = kBrakeTestFrames;
     if (options.mode.onTrack() && !options.framesGiven)
         options.frames = options.mode.duel() ? kDuelFrames : kRideFrames;
     // A player at the window rides the bike, by default tilting it with the keyboard.
@@ -351,7 +353,7 @@ int main(int argc, char** argv) {
     // The maps are built from their designers' files, which the engine's resources hold.
     content::maps::RegisterMapScenes();
     std::string rideScene;
-    if (options.mode.rides()) {
+    if (options.mode.rides() || options.mode.brakeTest()) {
         auto scene = RideScene(options.mode);
         if (!scene) {
             std::fprintf(stderr, "kordavin: %s: no map '%s'\n", options.mode.name.c_str(),
@@ -398,7 +400,7 @@ int main(int argc, char** argv) {
     game.GetSystem<AdsReport>().SetSay(Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
-    const bool quietAds = options.mode.bikeTest() || options.mode.onTrack();
+    const bool quietAds = options.mode.bikeTest() || options.mode.brakeTest() || options.mode.onTrack();
     adTraffic.Start(options.adFill, quietAds ? std::function<void(const std::string&)>() : Say);
 
     // The embedded default: the local backend and the local game server.
@@ -476,6 +478,8 @@ int main(int argc, char** argv) {
     int modeStatus = 0;
     if (firstSceneLoaded && !window.Closed() && options.mode.bikeTest())
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
+    if (firstSceneLoaded && !window.Closed() && options.mode.brakeTest())
+        modeStatus = RunBrakeTest(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !window.Closed() && options.mode.ride())
         modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !window.Closed() && options.mode.record()) {
