@@ -13,6 +13,7 @@ using namespace meta;
 LocalAnswer GameServer::TryToWatchAd(const Payload&) { return LocalAnswer::Reply("true"); }
 
 LocalAnswer GameServer::AddRewardFromAd(const Payload&) {
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         profile.soft += kAdRewardSoft;
         return ReplyWith(CurrencyOf(profile));
@@ -20,6 +21,7 @@ LocalAnswer GameServer::AddRewardFromAd(const Payload&) {
 }
 
 LocalAnswer GameServer::AddLootboxTimeFromAd(const Payload&) {
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         const std::int64_t now = NowTicks();
         Lootbox* opening = nullptr;
@@ -39,6 +41,7 @@ LocalAnswer GameServer::AddLootboxTimeFromAd(const Payload&) {
 }
 
 LocalAnswer GameServer::AddRewardForRate(const Payload&) {
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         if (profile.ratedGame) return Refuse("the rating is rewarded already");
         profile.ratedGame = true;
@@ -52,6 +55,7 @@ LocalAnswer GameServer::PurchaseWithHard(const Payload& payload) {
     if (!row) return NotFound("no shop item with that id");
     if (row->IsRealMoneyPurchase()) return Refuse("the item is sold for real money");
     const Iap item = *row;
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         const auto price = static_cast<float>(item.costHard);
         if (profile.hard < price) return Refuse("not enough hard currency");

@@ -9,7 +9,7 @@
 #include "game/core/data/BackendRecords.h"
 #include "game/core/data/content/ContentData.h"
 #include "game/core/data/tables/TableEnums.h"
-#include "server/CrateGrant.h"
+#include "server/CrateSlots.h"
 #include "server/GameServer.h"
 #include "server/MetaRules.h"
 
@@ -86,16 +86,19 @@ LocalAnswer GameServer::CollectDaily(PrefsData& profile, ServerRandom&, int time
 }
 
 LocalAnswer GameServer::CollectDailyReward(const Payload&) {
+    std::lock_guard lock(mutex_);
     return ChangeProfile(
         [&](PrefsData& profile, ServerRandom& random) { return CollectDaily(profile, random, 1); });
 }
 
 LocalAnswer GameServer::CollectAdDailyReward(const Payload&) {
+    std::lock_guard lock(mutex_);
     return ChangeProfile(
         [&](PrefsData& profile, ServerRandom& random) { return CollectDaily(profile, random, 2); });
 }
 
 LocalAnswer GameServer::SetAdStreakWatched(const Payload&) {
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         const std::int64_t now = NowTicks();
         // A whole day without an ad ends the streak: it starts over.
@@ -115,6 +118,7 @@ LocalAnswer GameServer::SetAdStreakWatched(const Payload&) {
 LocalAnswer GameServer::ClaimAdStreakReward(const Payload& payload) {
     auto request = ReadRecord<AdStreakRewardData>(payload);
     if (!request) return Invalid("not a streak reward claim");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         const auto& rewards = configs_.adStreak.rewards;
         const std::int32_t id = request->rewardId;

@@ -13,7 +13,7 @@
 #include "engine/json/JsonFields.h"
 #include "game/core/data/Records.h"
 #include "game/core/data/content/ContentData.h"
-#include "server/CrateGrant.h"
+#include "server/CrateSlots.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 

@@ -48,6 +48,7 @@ std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFo
     if (auto it = fixtures.find("OnDownloadContentV5"); it != fixtures.end()) {
         server->content_ = Content::Parse(it->second);
     }
+    server->LoadJumpAndBoosterRules();
     server->configs_ = ServerConfigs::LoadShipped();
     return server;
 }
@@ -75,6 +76,10 @@ std::uint64_t GameServer::StoredRandomState() {
     return stored ? ReadDecimal(*stored).value_or(0) : 0;
 }
 
+bool GameServer::PutRandomState(std::uint64_t state, std::string& error) {
+    return db_->Put(kRandomKey, StateText(state), error);
+}
+
 std::optional<std::uint64_t> GameServer::Draw() {
     std::lock_guard lock(mutex_);
     Database::Transaction tx(*db_);
@@ -82,7 +87,7 @@ std::optional<std::uint64_t> GameServer::Draw() {
     ServerRandom random(StoredRandomState());
     const std::uint64_t value = random.Next();
     std::string error;
-    if (!db_->Put(kRandomKey, StateText(random.state()), error) || !tx.Commit(error)) return std::nullopt;
+    if (!PutRandomState(random.state(), error) || !tx.Commit(error)) return std::nullopt;
     return value;
 }
 
@@ -137,23 +142,6 @@ sdk::backend::LocalAnswer GameServer::Login() {
     return sdk::backend::LocalAnswer::Reply(engine::JsonUtility::ToJson(*profile));
 }
 
-sdk::backend::LocalAnswer GameServer::ChangeProfile(const ProfileChange& change) {
-    std::lock_guard lock(mutex_);
-    Database::Transaction tx(*db_);
-    std::string error;
-    if (!tx.ok()) return StoreFault("no transaction");
-    auto profile = LoadProfile(error);
-    if (!profile) return StoreFault(error);
-    ServerRandom random(StoredRandomState());
-    sdk::backend::LocalAnswer answer = change(*profile, random);
-    // A refusal leaves the transaction to roll back: nothing of the call is kept.
-    if (answer.kind != sdk::backend::LocalAnswer::Kind::Reply) return answer;
-    if (!SaveProfile(*profile, error) || !db_->Put(kRandomKey, StateText(random.state()), error) ||
-        !tx.Commit(error))
-        return StoreFault(error);
-    return answer;
-}
-
 void GameServer::Install(sdk::backend::LocalBackend& backend) {
     std::weak_ptr<GameServer> self = weak_from_this();
     auto rule = [&backend, self](
@@ -180,6 +168,12 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     // meanwhile, so its upload holds the poses past the finish line.
     rule("OnFinishMatchV2", &GameServer::FinishMatch).Delay(kResultLatency);
     rule("OnLostMatchV2", &GameServer::LostMatch).Delay(kResultLatency);
+    rule("OnEnterJumpEvent", &GameServer::EnterJumpEvent);
+    rule("OnPlayerLandedInJumpEvent", &GameServer::PlayerLandedInJumpEvent);
+    rule("OnWatchJumpEventAd", &GameServer::WatchJumpEventAd);
+    rule("OnWatchFreeBoosterAd", &GameServer::WatchFreeBoosterAd);
+    rule("OnBuyBooster", &GameServer::BuyBooster);
+    rule("OnUseBooster", &GameServer::UseBooster);
     // The meta-game outside a duel.
     rule("OnUpgradeBikePart", &GameServer::UpgradeBikePart);
     rule("OnEquipBikePart", &GameServer::EquipBikePart);

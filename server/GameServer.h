@@ -7,10 +7,11 @@
 // It answers today: the sign-in calls (the player's profile, seeded from the login
 // fixture on a fresh store), the championship entry (the fee taken from soft), the duel's
 // result (the entered championship paid out once), the pool of recorded rides (uploads
-// kept per map, served back as opponents), and the meta-game: part upgrades, equipping
-// and presets, crates, the daily reward and the ad streak, the ad and rating rewards and
-// the shop's purchases with hard currency. The division and tutorial calls stay on the
-// fixtures.
+// kept per map, served back as opponents), the jump event's attempts, landings and ad
+// attempts with the boosters' ad, purchase and use, and the meta-game: part upgrades,
+// equipping and presets, crates, the daily reward and the ad streak, the ad and rating
+// rewards and the shop's purchases with hard currency. The division and tutorial calls
+// stay on the fixtures.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,10 @@
 #include "server/ServerConfigs.h"
 #include "server/ServerRandom.h"
 
+struct BoostersData;
 struct ContentData;
+struct LongestJumpDataConfig;
+struct LongestJumpDifficultiesConfig;
 
 namespace server {
 
@@ -57,6 +61,22 @@ public:
     // open pays nothing and answers the profile as it stands.
     sdk::backend::LocalAnswer FinishMatch(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer LostMatch(const std::optional<std::string>& payload);
+
+    // The jump event and the boosters, on the server's own copies of the shipped jump-event
+    // and booster configuration: the configuration texts the client sends are never read.
+    // Entering spends a free attempt, else a bought one; none left faults.
+    sdk::backend::LocalAnswer EnterJumpEvent(const std::optional<std::string>& payload);
+    // A landing in 0..1000 m of a known difficulty earns the farthest crate passed that the
+    // player has not received yet: marked received, its content drawn and granted.
+    sdk::backend::LocalAnswer PlayerLandedInJumpEvent(const std::optional<std::string>& payload);
+    // Every `ad_watched_required` ads give one free attempt, at most `ad_attempts_amount`.
+    sdk::backend::LocalAnswer WatchJumpEventAd(const std::optional<std::string>& payload);
+    // Below the daily limit (which restarts at UTC midnight), one booster drawn by chance.
+    sdk::backend::LocalAnswer WatchFreeBoosterAd(const std::optional<std::string>& payload);
+    // The pack's price off hard, its count added; short of hard faults.
+    sdk::backend::LocalAnswer BuyBooster(const std::optional<std::string>& payload);
+    // One off when owned; a booster not owned is a reply with `boosterUsed` false.
+    sdk::backend::LocalAnswer UseBooster(const std::optional<std::string>& payload);
 
     // The meta-game, each on the one profile in one transaction. A refusal faults with
     // the reason and changes nothing. Prices and rewards come from the server's own
@@ -107,11 +127,15 @@ private:
     sdk::backend::LocalAnswer PayDuel(bool won);
 
     std::uint64_t StoredRandomState();
+    bool PutRandomState(std::uint64_t state, std::string& error);
 
-    // One call's change of the profile, in one transaction with the generator's state:
-    // `change` answers a reply, which is kept, or a fault, which rolls everything back.
-    using ProfileChange = std::function<sdk::backend::LocalAnswer(PrefsData&, ServerRandom&)>;
-    sdk::backend::LocalAnswer ChangeProfile(const ProfileChange& change);
+    // The jump event's and the boosters' shipped configuration, read once at open.
+    void LoadJumpAndBoosterRules();
+    // Inside the lock: one transaction over the stored profile and generator, kept only when
+    // `change` answers a reply.
+    sdk::backend::LocalAnswer ChangeProfile(
+        const std::function<sdk::backend::LocalAnswer(PrefsData&, ServerRandom&)>& change);
+
     // The meta-game's rules on the profile (one file each).
     sdk::backend::LocalAnswer OpenCrate(PrefsData& profile, ServerRandom& random, std::int32_t slot,
                                         bool withHard, bool tutorial);
@@ -122,6 +146,9 @@ private:
     std::unique_ptr<Database> db_;
     std::shared_ptr<ContentData> content_;
     ServerConfigs configs_;
+    std::shared_ptr<LongestJumpDataConfig> jumpConfig_;
+    std::shared_ptr<LongestJumpDifficultiesConfig> jumpDifficulties_;
+    std::shared_ptr<BoostersData> boosters_;
 };
 
 }  // namespace server

@@ -48,6 +48,7 @@ std::int32_t& Entry(std::vector<std::int32_t>& list, std::int32_t id) {
 LocalAnswer GameServer::UpgradeBikePart(const Payload& payload) {
     auto part = ReadRecord<BikePart>(payload);
     if (!part) return Invalid("not a bike part");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         const auto rarity = RarityOf(content_.get(), part->partType, part->partId);
         BikeParts* parts = PartsOf(profile, part->partType);
@@ -75,6 +76,7 @@ LocalAnswer GameServer::UpgradeBikePart(const Payload& payload) {
 LocalAnswer GameServer::EquipBikePart(const Payload& payload) {
     auto part = ReadRecord<BikePart>(payload);
     if (!part) return Invalid("not a bike part");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         BikeParts* parts = PartsOf(profile, part->partType);
         if (!parts || part->partId < 0) return NotFound("no such part");
@@ -89,6 +91,7 @@ LocalAnswer GameServer::EquipBikePart(const Payload& payload) {
 LocalAnswer GameServer::SetCurrentPreset(const Payload& payload) {
     auto preset = ReadNumber(payload);
     if (!preset || *preset < 0 || *preset >= BikeParts::kPresetCount) return Invalid("not a preset");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         profile.currentPartsPreset = *preset;
         return LocalAnswer::Reply(engine::NumberFormat::ToString(*preset));

@@ -7,7 +7,7 @@
 
 #include "game/core/data/BackendRecords.h"
 #include "game/core/data/content/ContentData.h"
-#include "server/CrateGrant.h"
+#include "server/CrateContents.h"
 #include "server/GameServer.h"
 #include "server/MetaRules.h"
 
@@ -44,6 +44,7 @@ LocalAnswer GameServer::StartOpening(PrefsData& profile, std::int32_t slot, std:
 LocalAnswer GameServer::StartOpeningLootbox(const Payload& payload) {
     auto request = ReadRecord<OpenLootboxData>(payload);
     if (!request) return Invalid("not a crate slot request");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         const Lootbox* box = SlotAt(profile, request->lootboxIndex);
         const std::int64_t minutes = box ? configs_.lootboxOpenTime.GetTime(box->lootBoxId) : 0;
@@ -56,6 +57,7 @@ LocalAnswer GameServer::StartOpeningTutorialLootbox(const Payload& payload) {
     if (!request) return Invalid("not a tutorial crate request");
     // The time the client sends is not read: the tutorial crate's own time holds.
     const auto seconds = static_cast<std::int64_t>(std::ceil(configs_.tutorial.Lootbox.box_opening_time));
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom&) {
         return StartOpening(profile, request->lootboxIndex, seconds);
     });
@@ -91,7 +93,8 @@ LocalAnswer GameServer::OpenCrate(PrefsData& profile, ServerRandom& random, std:
                        [index](const Lootbox& held) { return held.lootboxIndex == index; }),
         profile.lootboxes->end());
     OpenLootboxReturnData reply;
-    reply.reward = GrantCrate(profile, *definition, content_.get(), random);
+    reply.reward = RollCrate(*definition, content_ ? content_->rarity.get() : nullptr, random);
+    GrantCrate(profile, reply.reward);
     reply.userData = std::make_shared<PrefsData>(profile);
     return ReplyWith(reply);
 }
@@ -99,6 +102,7 @@ LocalAnswer GameServer::OpenCrate(PrefsData& profile, ServerRandom& random, std:
 LocalAnswer GameServer::OpenLootbox(const Payload& payload) {
     auto slot = ReadNumber(payload);
     if (!slot) return Invalid("not a slot number");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom& random) {
         return OpenCrate(profile, random, *slot, false, false);
     });
@@ -107,6 +111,7 @@ LocalAnswer GameServer::OpenLootbox(const Payload& payload) {
 LocalAnswer GameServer::OpenLootboxWithHard(const Payload& payload) {
     auto request = ReadRecord<OpenLootboxData>(payload);
     if (!request) return Invalid("not a crate slot request");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom& random) {
         return OpenCrate(profile, random, request->lootboxIndex, true, false);
     });
@@ -116,6 +121,7 @@ LocalAnswer GameServer::OpenTutorialLootbox(const Payload& payload) {
     // The crate the client describes is not read: the tutorial crate's own content pays.
     auto request = ReadRecord<TutorialLootbox>(payload);
     if (!request) return Invalid("not a tutorial crate request");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom& random) {
         return OpenCrate(profile, random, request->lootboxIndex, false, true);
     });
@@ -124,6 +130,7 @@ LocalAnswer GameServer::OpenTutorialLootbox(const Payload& payload) {
 LocalAnswer GameServer::OpenTutorialLootboxWithHard(const Payload& payload) {
     auto request = ReadRecord<TutorialLootbox>(payload);
     if (!request) return Invalid("not a tutorial crate request");
+    std::lock_guard lock(mutex_);
     return ChangeProfile([&](PrefsData& profile, ServerRandom& random) {
         return OpenCrate(profile, random, request->lootboxIndex, true, true);
     });

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/kordavin/AdItems.h"
+#include "app/kordavin/CallItem.h"
 #include "app/kordavin/QueueItems.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr ItemKind kKinds[] = {
     {AwayItem::kOption, AwayItem::Make},
     {MockAdItem::kOption, MockAdItem::Make},
     {BirthDateItem::kOption, BirthDateItem::Make},
+    {CallItem::kOption, CallItem::Make},
 };
 
 }  // namespace
@@ -67,5 +69,8 @@ const char* QueueUsage() {
            "  --away FOR                 leave the game for FOR (90s, 30m, 25h): it goes to the\n"
            "                             background, the clock jumps FOR ahead and the notifications\n"
            "                             that fell due show, then it comes back; when first, 2 s of\n"
-           "                             real time after the first scene\n";
+           "                             real time after the first scene\n"
+           "  --call OPERATION[:ARGS]    once signed in, make a backend operation as its screen would\n"
+           "                             (BuyBooster:0,1) and print its outcome and the balances; a\n"
+           "                             call that fails is printed and the run goes on\n";
 }

@@ -24,6 +24,7 @@
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/BrakeTestMode.h"
+#include "app/kordavin/CallOperations.h"
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/EmbeddedBackend.h"
 #include "app/kordavin/MenuStackLog.h"
@@ -93,6 +94,7 @@ void PrintUsage() {
         "or a data folder that cannot be used, 4 when the default data folder or the sound file\n"
         "cannot be used (or, with --window, there is no display to draw on)\n");
     std::printf("%s", QueueUsage());
+    std::printf("%s", CallOperationsUsage().c_str());
     std::printf("%s", AdHostUsage());
     std::printf("%s", AdFillUsage());
     std::printf("%s", AdItemsUsage());

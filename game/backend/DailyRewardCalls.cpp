@@ -19,7 +19,7 @@ void FbFunctions::CollectDailyReward(std::function<void(const CollectRewardData&
     CallSteps<CollectRewardData> steps;
     steps.function = "OnCollectDailyReward";
     steps.payload = FbRemoteConfig::dailyRewardsData;
-    steps.parse = Replies::Mapped<CollectRewardData>;
+    steps.parse = Replies::MappedWithProfile<CollectRewardData>;
     Bookings::GameTotals(steps);
     steps.successEvent = [](const CollectRewardData& reply) {
         FbClientActions::OnCollectDailyRewardSuccess.Raise(reply);
@@ -35,7 +35,7 @@ void FbFunctions::CollectAdDailyReward(std::function<void(const CollectAdDailyRe
     CallSteps<CollectAdDailyRewardData> steps;
     steps.function = "OnCollectAdDailyReward";
     steps.payload = FbRemoteConfig::dailyRewardsData;
-    steps.parse = Replies::Mapped<CollectAdDailyRewardData>;
+    steps.parse = Replies::MappedWithProfile<CollectAdDailyRewardData>;
     Bookings::AdThenGameTotals(steps);
     steps.successEvent = [](const CollectAdDailyRewardData& reply) {
         FbClientActions::OnCollectAdDailyRewardSuccess.Raise(reply);
@@ -70,7 +70,7 @@ void FbFunctions::ClaimAdStreakReward(std::int32_t id,
     CallSteps<CollectRewardData> steps;
     steps.function = "ClaimAdStreakReward";
     steps.payload = Payloads::RequestRecord(AdStreakRewardData{id, FbRemoteConfig::adStreakData});
-    steps.parse = Replies::Mapped<CollectRewardData>;
+    steps.parse = Replies::MappedWithProfile<CollectRewardData>;
     Bookings::AdThenGameTotals(steps);
     // The claim installs its profile through the daily reward's event; its failures reach
     // the caller alone.

@@ -87,12 +87,7 @@ void FbFunctions::ReceiveDivisionReward(std::function<void(const RewardsReturnDa
     steps.function = "OnReceiveDivisionReward";
     // The reply replaces the whole profile: one without a profile is not read, so the
     // profile stays as it was.
-    steps.parse = [](const std::string& text) {
-        ParsedReply<RewardsReturnData> parsed = Replies::Mapped<RewardsReturnData>(text);
-        if (parsed.value && !parsed.value->userData)
-            return ParsedReply<RewardsReturnData>::Fail("no userData");
-        return parsed;
-    };
+    steps.parse = Replies::MappedWithProfile<RewardsReturnData>;
     // The bookings compare the new totals with the profile's old ones, so they go before
     // the event that installs the new profile.
     steps.analytics.push_back(

@@ -17,6 +17,8 @@
 
 struct BikePart;
 struct BikePartsSoft;
+struct BoosterAdReturnData;
+struct BoostersReturnData;
 struct BotRecordingData;
 struct ChampionshipEnterData;
 struct CollectAdDailyRewardData;
@@ -28,6 +30,8 @@ struct TutorialLootboxTime;
 struct UserAdStreakData;
 struct DivisionReturnData;
 struct EnterChampionshipResult;
+struct EventRewardReturnData;
+struct JumpEventWatchAdReturnData;
 struct LeaderboardUsers;
 struct MatchResultPlayers;
 struct MatchReward;
@@ -257,6 +261,34 @@ public:
                                       OnFailAction OnFail);
     // "OnGetGlobalRanks": the global leaderboard.
     static void GetGlobalRanks(std::function<void(const LeaderboardUsers&)> OnSuccess, OnFailAction OnFail);
+
+    // ---- jump event and booster calls
+    // None of the six raises a fail event: a failure reaches OnFail alone and changes nothing.
+    // "OnEnterJumpEvent": spends one jump attempt. Any boolean text is a success (its value
+    // is not used); OnSuccess runs before OnEnterJumpEventSuccess, so the caller has taken
+    // the attempt off the profile by the time the badge reads it.
+    static void EnterJumpEvent(std::function<void()> OnSuccess, OnFailAction OnFail);
+    // "OnPlayerLandedInJumpEvent": reports a landed jump with the encrypted difficulties and
+    // gets the crate won with the new profile, which the caller installs (no event). A reply
+    // without a profile fails, so that nothing installs an empty one.
+    static void PlayerLandedInJumpEvent(float distance, std::int32_t difficultyId,
+                                        std::function<void(const EventRewardReturnData&)> OnSuccess,
+                                        OnFailAction OnFail);
+    // "OnWatchJumpEventAd": claims the attempts a rewarded video gives.
+    static void WatchJumpEventAd(std::function<void(const JumpEventWatchAdReturnData&)> OnSuccess,
+                                 OnFailAction OnFail);
+    // "OnWatchFreeBoosterAd": claims the booster a rewarded video gives.
+    static void WatchFreeBoosterAd(std::function<void(const BoosterAdReturnData&)> OnSuccess,
+                                   OnFailAction OnFail);
+    // "OnBuyBooster": buys pack `packId` of booster `boosterId` with hard currency. Books the
+    // new hard total, raises a currency update (the soft total as it stands) and the booster
+    // counts, calls OnSuccess, then sends the purchase's analytics event.
+    static void BuyBooster(std::int32_t boosterId, std::int32_t packId,
+                           std::function<void(const BoostersReturnData&)> OnSuccess, OnFailAction OnFail);
+    // "OnUseBooster": spends one booster. Raises the booster counts and calls OnSuccess even
+    // when the backend used none (`boosterUsed` false); the analytics event only for a use.
+    static void UseBooster(std::int32_t boosterId, std::function<void(const BoostersReturnData&)> OnSuccess,
+                           OnFailAction OnFail);
 
 private:
     // The request halves: build the payload, start the call, attach the completion.

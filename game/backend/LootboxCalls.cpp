@@ -42,7 +42,7 @@ CallSteps<OpenLootboxReturnData> OpeningSteps(const char* function, std::string 
     CallSteps<OpenLootboxReturnData> steps;
     steps.function = function;
     steps.payload = std::move(payload);
-    steps.parse = Replies::Mapped<OpenLootboxReturnData>;
+    steps.parse = Replies::MappedWithProfile<OpenLootboxReturnData>;
     if (withHard) {
         steps.successEvent = [](const OpenLootboxReturnData& reply) {
             FbClientActions::OnOpenLootboxWithHardSuccess.Raise(reply);

@@ -49,6 +49,15 @@ ParsedReply<T> Mapped(const std::string& text) {
     return ParsedReply<T>::Ok(result.take());
 }
 
+// A mapped reply that carries a whole new profile in `userData`. One without a profile is
+// not read, so that nothing installs an empty profile in place of the player's.
+template <class T>
+ParsedReply<T> MappedWithProfile(const std::string& text) {
+    ParsedReply<T> parsed = Mapped<T>(text);
+    if (parsed.value && !parsed.value->userData) return ParsedReply<T>::Fail("no userData");
+    return parsed;
+}
+
 // A record read by the engine's field-name utility: missing keys and values of the
 // wrong type keep their defaults; only a reply that is not a JSON object fails.
 template <class T>

@@ -28,9 +28,10 @@ const std::int64_t kNoon = engine::TestUtcClock::kDefaultStart + 12 * engine::Ti
 // its stock part 0 built; wheels (type 1) are the garage's part here. The shipped tables:
 // wheels 1 common (cards 1/4/8/16/32/64, soft 0/100/250/...), 3 epic of four levels;
 // crate 0 "silver_crate" opens in 30 minutes, crate 1 in 60; 0.2 hard a minute; four
-// slots; daily rewards 100 soft, 150 soft, 5 hard, a silver crate, ...; streak rewards
-// 50 soft, 75 soft, ...; the tutorial crate opens in 10 s and pays 2 wheels 1 and 2
-// frame 1 cards; the rating pays 5 hard; "soft_1000" costs 20 hard, "jumps_1" 30.
+// slots; a crate pays its card count (silver 4, gold 8; the tutorial crate 4); daily
+// rewards 100 soft, 150 soft, 5 hard, a silver crate, ...; streak rewards 50 soft, 75
+// soft, ...; the tutorial crate opens in 10 s; the rating pays 5 hard; "soft_1000" costs
+// 20 hard, "jumps_1" 30.
 struct RuleCase {
     const char* name;
     std::function<void(PrefsData&)> before;
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
             "3",
             {R"("box_name":"silver_crate")", R"("lootboxes":[])"},
             After("soft 500 hard 20 crates[ ]",
-                  " cards 11 wheels [1,0,0,0] equipped 0 preset 0 day 0 daily -86400 streak []/[] rated 0 "
+                  " cards 12 wheels [1,0,0,0] equipped 0 preset 0 day 0 daily -86400 streak []/[] rated 0 "
                   "jumps 0")},
         RuleCase{"OpenAnUnfinishedCrateRefused",
                  [](PrefsData& p) { Crate(p, 0, 0, true, 60); },
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
             OpenRequest(0),
             {R"("reward")"},
             After("soft 500 hard 15 crates[ ]",
-                  " cards 14 wheels [1,0,0,0] equipped 0 preset 0 day 0 daily -86400 streak []/[] rated 0 "
+                  " cards 16 wheels [1,0,0,0] equipped 0 preset 0 day 0 daily -86400 streak []/[] rated 0 "
                   "jumps 0")},
         RuleCase{
             "OpenWithHardANotStartedCratePaysItsWholeTime",
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
             OpenRequest(0),
             {R"("reward")"},
             After("soft 500 hard 14 crates[ ]",
-                  " cards 11 wheels [1,0,0,0] equipped 0 preset 0 day 0 daily -86400 streak []/[] rated 0 "
+                  " cards 12 wheels [1,0,0,0] equipped 0 preset 0 day 0 daily -86400 streak []/[] rated 0 "
                   "jumps 0")},
         RuleCase{"OpenWithHardWithoutTheHardRefused",
                  [](PrefsData& p) {
