@@ -78,14 +78,6 @@ void InputController::FrameStep(GameState raceState, bool rideFinished) {
     }
 }
 
-void InputController::SetSteering(float value) {
-    if (PlayerInput* input = PlayerInput::instance.Get()) input->Horizontal = value;
-}
-
-void InputController::OnTurnLeft() { SetSteering(-1.0f); }
-void InputController::OnTurnRight() { SetSteering(1.0f); }
-void InputController::OnTurnLeftOff() { SetSteering(0.0f); }
-void InputController::OnTurnRightOff() { SetSteering(0.0f); }
 void InputController::OnSliderValueChanged(float value) { SetSteering(ApplyDeadZone(value)); }
 
 float InputController::RacingThrottle(bool autoRide, bool isBraking, bool& isAccelerating) {

@@ -116,11 +116,6 @@ void ManualJoystickController::FrameStep(GameState raceState, bool rideFinished,
     }
 }
 
-void ManualJoystickController::OnTurnLeft() { InputController::SetSteering(-1.0f); }
-void ManualJoystickController::OnTurnRight() { InputController::SetSteering(1.0f); }
-void ManualJoystickController::OnTurnLeftOff() { InputController::SetSteering(0.0f); }
-void ManualJoystickController::OnTurnRightOff() { InputController::SetSteering(0.0f); }
-
 void ManualJoystickController::SetAutoride(bool) {
     TakeToggleState();
     RefreshPanel();

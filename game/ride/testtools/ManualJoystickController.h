@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "game/duel/match/GameState.h"
+#include "game/ride/controls/RideButtons.h"
 #include "game/ride/testtools/BrakeMeasurement.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class Toggle;
 // slide button (also the key X), the speed's chromatic aberration, and an on-screen brake
 // measurement. The throttle drops to a trickle once the bike reaches its top speed, so
 // that a braking always starts from the same speed. Nothing in the game's flow uses it.
-class ManualJoystickController : public engine::Behaviour {
+class ManualJoystickController : public engine::Behaviour, public RideButtons {
 public:
     // The auto-ride toggle's state.
     static bool autoRideOn;
@@ -32,8 +33,6 @@ public:
     std::vector<engine::Handle<engine::GameObject>> buttonsAccelerate;
     // Set at start: the first racing frame switches the toggle on again.
     bool wasAutoRideEnabled = false;
-    bool isAccelerating = false;
-    bool isBraking = false;
     bool bikeUnlocked = false;
     float verticalInput = 0.0f;
 
@@ -52,15 +51,7 @@ public:
     // One frame for a race state and whether the own ride is finished.
     void FrameStep(GameState raceState, bool rideFinished, float frameTime);
 
-    // ---- the panel's controls
-    void OnAccelerate() { isAccelerating = true; }
-    void OnStopAccelerate() { isAccelerating = false; }
-    void OnBrake() { isBraking = true; }
-    void OnStopBrake() { isBraking = false; }
-    void OnTurnLeft();
-    void OnTurnRight();
-    void OnTurnLeftOff();
-    void OnTurnRightOff();
+    // ---- the panel's controls beside the ride's buttons
     // Takes the toggle's current state (not the argument) and refreshes the panel.
     void SetAutoride(bool value);
     // A backflip of the own bike.
