@@ -13,6 +13,7 @@
 #include "engine/json/JsonFields.h"
 #include "game/core/data/Records.h"
 #include "game/core/data/content/ContentData.h"
+#include "server/CrateSlots.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 
@@ -70,15 +71,6 @@ std::optional<std::int32_t> CrateFor(const LootboxesData* lootboxes, std::int32_
     return (best ? best : lowest)->Id;
 }
 
-// The first slot index no crate of the profile holds, below `slots`; none when all are held.
-std::optional<std::int32_t> FreeSlot(const std::vector<Lootbox>& held, std::int32_t slots) {
-    for (std::int32_t slot = 0; slot < slots; ++slot) {
-        const bool taken = std::any_of(held.begin(), held.end(),
-                                       [slot](const Lootbox& box) { return box.lootboxIndex == slot; });
-        if (!taken) return slot;
-    }
-    return std::nullopt;
-}
 }  // namespace
 
 bool GameServer::PutOpenEntry(std::optional<std::int32_t> championshipId, std::string& error) {

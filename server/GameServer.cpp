@@ -49,6 +49,7 @@ std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFo
         server->content_ = Content::Parse(it->second);
     }
     server->LoadJumpAndBoosterRules();
+    server->configs_ = ServerConfigs::LoadShipped();
     return server;
 }
 
@@ -173,6 +174,25 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     rule("OnWatchFreeBoosterAd", &GameServer::WatchFreeBoosterAd);
     rule("OnBuyBooster", &GameServer::BuyBooster);
     rule("OnUseBooster", &GameServer::UseBooster);
+    // The meta-game outside a duel.
+    rule("OnUpgradeBikePart", &GameServer::UpgradeBikePart);
+    rule("OnEquipBikePart", &GameServer::EquipBikePart);
+    rule("OnSetCurrentPreset", &GameServer::SetCurrentPreset);
+    rule("OnStartOpeningLootboxV2", &GameServer::StartOpeningLootbox);
+    rule("OnStartOpeningTutorialLootbox", &GameServer::StartOpeningTutorialLootbox);
+    rule("OnOpenLootboxV2", &GameServer::OpenLootbox);
+    rule("OnOpenLootboxWithHardV3", &GameServer::OpenLootboxWithHard);
+    rule("OnOpenTutorialLootbox", &GameServer::OpenTutorialLootbox);
+    rule("OnOpenTutorialLootboxWithHard", &GameServer::OpenTutorialLootboxWithHard);
+    rule("OnCollectDailyReward", &GameServer::CollectDailyReward);
+    rule("OnCollectAdDailyReward", &GameServer::CollectAdDailyReward);
+    rule("OnSetAdStreakWatched", &GameServer::SetAdStreakWatched);
+    rule("ClaimAdStreakReward", &GameServer::ClaimAdStreakReward);
+    rule("TryToWatchAd", &GameServer::TryToWatchAd);
+    rule("AddRewardFromAd", &GameServer::AddRewardFromAd);
+    rule("AddLootboxTimeFromAd", &GameServer::AddLootboxTimeFromAd);
+    rule("OnAddRateReward", &GameServer::AddRewardForRate);
+    rule("OnPurchaseWithHard", &GameServer::PurchaseWithHard);
 }
 
 }  // namespace server

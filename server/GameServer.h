@@ -6,10 +6,12 @@
 //
 // It answers today: the sign-in calls (the player's profile, seeded from the login
 // fixture on a fresh store), the championship entry (the fee taken from soft), the duel's
-// result (the entered championship paid out once), and the pool of recorded rides
-// (uploads kept per map, served back as opponents), and the jump event's attempts,
-// landings and ad attempts with the boosters' ad, purchase and use. The division and tutorial calls stay
-// on the fixtures.
+// result (the entered championship paid out once), the pool of recorded rides (uploads
+// kept per map, served back as opponents), the jump event's attempts, landings and ad
+// attempts with the boosters' ad, purchase and use, and the meta-game: part upgrades,
+// equipping and presets, crates, the daily reward and the ad streak, the ad and rating
+// rewards and the shop's purchases with hard currency. The division and tutorial calls
+// stay on the fixtures.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +23,7 @@
 
 #include "game/core/data/PrefsData.h"
 #include "sdk/localbackend/LocalBackend.h"
+#include "server/ServerConfigs.h"
 #include "server/ServerRandom.h"
 
 struct BoostersData;
@@ -75,6 +78,31 @@ public:
     // One off when owned; a booster not owned is a reply with `boosterUsed` false.
     sdk::backend::LocalAnswer UseBooster(const std::optional<std::string>& payload);
 
+    // The meta-game, each on the one profile in one transaction. A refusal faults with
+    // the reason and changes nothing. Prices and rewards come from the server's own
+    // configurations, never from what the client sends along.
+    using Payload = std::optional<std::string>;
+    sdk::backend::LocalAnswer UpgradeBikePart(const Payload& payload);
+    sdk::backend::LocalAnswer EquipBikePart(const Payload& payload);
+    sdk::backend::LocalAnswer SetCurrentPreset(const Payload& payload);
+    sdk::backend::LocalAnswer StartOpeningLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer StartOpeningTutorialLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer OpenLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer OpenLootboxWithHard(const Payload& payload);
+    sdk::backend::LocalAnswer OpenTutorialLootbox(const Payload& payload);
+    sdk::backend::LocalAnswer OpenTutorialLootboxWithHard(const Payload& payload);
+    sdk::backend::LocalAnswer CollectDailyReward(const Payload& payload);
+    sdk::backend::LocalAnswer CollectAdDailyReward(const Payload& payload);
+    sdk::backend::LocalAnswer SetAdStreakWatched(const Payload& payload);
+    sdk::backend::LocalAnswer ClaimAdStreakReward(const Payload& payload);
+    sdk::backend::LocalAnswer TryToWatchAd(const Payload& payload);
+    sdk::backend::LocalAnswer AddRewardFromAd(const Payload& payload);
+    sdk::backend::LocalAnswer AddLootboxTimeFromAd(const Payload& payload);
+    sdk::backend::LocalAnswer AddRewardForRate(const Payload& payload);
+    sdk::backend::LocalAnswer PurchaseWithHard(const Payload& payload);
+
+    const ServerConfigs& configs() const { return configs_; }
+
     // What the store holds now.
     std::optional<PrefsData> Profile();
     // Replaces the stored profile (its own transaction).
@@ -108,9 +136,16 @@ private:
     sdk::backend::LocalAnswer ChangeProfile(
         const std::function<sdk::backend::LocalAnswer(PrefsData&, ServerRandom&)>& change);
 
+    // The meta-game's rules on the profile (one file each).
+    sdk::backend::LocalAnswer OpenCrate(PrefsData& profile, ServerRandom& random, std::int32_t slot,
+                                        bool withHard, bool tutorial);
+    sdk::backend::LocalAnswer StartOpening(PrefsData& profile, std::int32_t slot, std::int64_t seconds);
+    sdk::backend::LocalAnswer CollectDaily(PrefsData& profile, ServerRandom& random, int times);
+
     std::mutex mutex_;
     std::unique_ptr<Database> db_;
     std::shared_ptr<ContentData> content_;
+    ServerConfigs configs_;
     std::shared_ptr<LongestJumpDataConfig> jumpConfig_;
     std::shared_ptr<LongestJumpDifficultiesConfig> jumpDifficulties_;
     std::shared_ptr<BoostersData> boosters_;

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/format/NumberFormat.h"
 #include "game/backend/FbFunctions.h"
 #include "game/core/data/BackendRecords.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/data/Records.h"
+#include "game/core/remote/FbRemoteConfig.h"
 
 namespace {
 
@@ -139,6 +142,134 @@ void UseBooster(const std::array<std::int32_t, 1>& a, CallDone done) {
         Failed(done));
 }
 
+// ---- the garage, the crates, the daily rewards, the ads and the shop
+
+// An operation of one text argument (an ad unit id, a shop item id).
+template <void (*Send)(const std::string&, CallDone)>
+CallStart WithText(std::string_view arguments, std::string& reason) {
+    if (arguments.empty()) {
+        reason = "needs a text argument";
+        return {};
+    }
+    return [text = std::string(arguments)](CallDone done) { Send(text, std::move(done)); };
+}
+
+std::string Slots(const std::vector<Lootbox>& slots) {
+    std::string out;
+    for (const Lootbox& box : slots)
+        out += (out.empty() ? "" : ",") + std::to_string(box.lootBoxId) + "@" +
+               std::to_string(box.lootboxIndex) + (box.isActive ? " opening" : "");
+    return "slots " + (out.empty() ? std::string("none") : out);
+}
+
+std::string CrateOpened(const OpenLootboxReturnData& reply) {
+    return "ok: crate " + reply.reward.box_name + " with soft " + Amount(reply.reward.soft) + ", hard " +
+           Amount(reply.reward.hard) + " and " + std::to_string(reply.reward.cardsInLootbox.size()) +
+           " cards";
+}
+
+std::string RewardText(const Reward& reward) {
+    return reward.reward_type + " " + std::to_string(reward.reward_amount);
+}
+
+std::string Totals(const Currency& currency) {
+    return "ok: hard " + Amount(currency.hard) + ", soft " + Amount(currency.soft);
+}
+
+void Upgrade(const std::array<std::int32_t, 2>& a, CallDone done) {
+    FbFunctions::UpgradeBikePart(
+        BikePart{static_cast<PartType>(a[0]), a[1]},
+        [done, id = a[1]](const BikePartsSoft& reply) {
+            const auto index = static_cast<std::size_t>(id);
+            const int level = index < reply.parts.partLevels.size() ? reply.parts.partLevels[index] : 0;
+            done(true, "ok: part level " + std::to_string(level) + ", soft " + Amount(reply.soft));
+        },
+        Failed(done));
+}
+
+void Equip(const std::array<std::int32_t, 2>& a, CallDone done) {
+    FbFunctions::EquipBikePart(
+        BikePart{static_cast<PartType>(a[0]), a[1]},
+        [done](const BikePart& part) { done(true, "ok: part " + std::to_string(part.partId) + " equipped"); },
+        Failed(done));
+}
+
+void StartOpening(const std::array<std::int32_t, 1>& a, CallDone done) {
+    FbFunctions::StartOpeningLootbox(
+        a[0], [done](const std::vector<Lootbox>& slots) { done(true, "ok: " + Slots(slots)); }, Failed(done));
+}
+
+void StartOpeningTutorial(const std::array<std::int32_t, 1>& a, CallDone done) {
+    // As the crate popup does: the tutorial crate's own opening time.
+    FbFunctions::StartOpeningTutorialLootbox(
+        TutorialLootboxTime{FbRemoteConfig::tutorialConfig.Lootbox.box_opening_time, a[0]},
+        [done](const std::vector<Lootbox>& slots) { done(true, "ok: " + Slots(slots)); }, Failed(done));
+}
+
+template <void (*Open)(std::int32_t, std::function<void(const OpenLootboxReturnData&)>,
+                       FbFunctions::OnFailAction)>
+void OpenCrate(const std::array<std::int32_t, 1>& a, CallDone done) {
+    Open(
+        a[0], [done](const OpenLootboxReturnData& reply) { done(true, CrateOpened(reply)); }, Failed(done));
+}
+
+void CollectDaily(CallDone done) {
+    FbFunctions::CollectDailyReward(
+        [done](const CollectRewardData& reply) { done(true, "ok: " + RewardText(reply.reward)); },
+        Failed(done));
+}
+
+void CollectAdDaily(CallDone done) {
+    FbFunctions::CollectAdDailyReward(
+        [done](const CollectAdDailyRewardData& reply) {
+            std::string rewards;
+            for (const Reward& reward : reply.reward)
+                rewards += (rewards.empty() ? "" : " and ") + RewardText(reward);
+            done(true, "ok: " + rewards);
+        },
+        Failed(done));
+}
+
+void StreakWatched(CallDone done) {
+    FbFunctions::SetAdStreakWatched(
+        [done](const UserAdStreakData& reply) {
+            done(true, "ok: streak ads " + CountsText(reply.streakAdsWatched) + ", claimed " +
+                           CountsText(reply.streakRewardsClaimed));
+        },
+        Failed(done));
+}
+
+void ClaimStreak(const std::array<std::int32_t, 1>& a, CallDone done) {
+    FbFunctions::ClaimAdStreakReward(
+        a[0], [done](const CollectRewardData& reply) { done(true, "ok: " + RewardText(reply.reward)); },
+        Failed(done));
+}
+
+void TryToWatch(const std::string& adId, CallDone done) {
+    FbFunctions::TryToWatchAd(
+        adId, [done](bool) { done(true, "ok: the video may show"); }, Failed(done));
+}
+
+void AdReward(const std::string& adId, CallDone done) {
+    FbFunctions::AddRewardFromAd(
+        adId, [done](const Currency& currency) { done(true, Totals(currency)); }, Failed(done));
+}
+
+void CrateSpeedUp(const std::string& adId, CallDone done) {
+    FbFunctions::AddLootboxTimeFromAd(
+        adId, [done](const std::vector<Lootbox>& slots) { done(true, "ok: " + Slots(slots)); }, Failed(done));
+}
+
+void RateReward(CallDone done) {
+    FbFunctions::AddRewardForRate([done](const Currency& currency) { done(true, Totals(currency)); },
+                                  Failed(done));
+}
+
+void Purchase(const std::string& iapId, CallDone done) {
+    FbFunctions::PurchaseWithHard(
+        iapId, [done](const Currency& currency) { done(true, Totals(currency)); }, Failed(done));
+}
+
 constexpr CallOperation kOperations[] = {
     {"EnterJumpEvent", "", "OnEnterJumpEvent", Plain<EnterJumpEvent>},
     {"PlayerLandedInJumpEvent", "DISTANCE,DIFFICULTY", "OnPlayerLandedInJumpEvent", Landed},
@@ -146,6 +277,27 @@ constexpr CallOperation kOperations[] = {
     {"WatchFreeBoosterAd", "", "OnWatchFreeBoosterAd", Plain<WatchFreeBoosterAd>},
     {"BuyBooster", "BOOSTER,PACK", "OnBuyBooster", WithInts<2, BuyBooster>},
     {"UseBooster", "BOOSTER", "OnUseBooster", WithInts<1, UseBooster>},
+    {"UpgradeBikePart", "TYPE,PART", "OnUpgradeBikePart", WithInts<2, Upgrade>},
+    {"EquipBikePart", "TYPE,PART", "OnEquipBikePart", WithInts<2, Equip>},
+    {"StartOpeningLootbox", "SLOT", "OnStartOpeningLootboxV2", WithInts<1, StartOpening>},
+    {"StartOpeningTutorialLootbox", "SLOT", "OnStartOpeningTutorialLootbox",
+     WithInts<1, StartOpeningTutorial>},
+    {"OpenLootbox", "SLOT", "OnOpenLootboxV2", WithInts<1, OpenCrate<FbFunctions::OpenLootbox>>},
+    {"OpenLootboxWithHard", "SLOT", "OnOpenLootboxWithHardV3",
+     WithInts<1, OpenCrate<FbFunctions::OpenLootboxWithHard>>},
+    {"OpenTutorialLootbox", "SLOT", "OnOpenTutorialLootbox",
+     WithInts<1, OpenCrate<FbFunctions::OpenTutorialLootbox>>},
+    {"OpenTutorialLootboxWithHard", "SLOT", "OnOpenTutorialLootboxWithHard",
+     WithInts<1, OpenCrate<FbFunctions::OpenTutorialLootboxWithHard>>},
+    {"CollectDailyReward", "", "OnCollectDailyReward", Plain<CollectDaily>},
+    {"CollectAdDailyReward", "", "OnCollectAdDailyReward", Plain<CollectAdDaily>},
+    {"SetAdStreakWatched", "", "OnSetAdStreakWatched", Plain<StreakWatched>},
+    {"ClaimAdStreakReward", "REWARD", "ClaimAdStreakReward", WithInts<1, ClaimStreak>},
+    {"TryToWatchAd", "AD_UNIT", "TryToWatchAd", WithText<TryToWatch>},
+    {"AddRewardFromAd", "AD_UNIT", "AddRewardFromAd", WithText<AdReward>},
+    {"AddLootboxTimeFromAd", "AD_UNIT", "AddLootboxTimeFromAd", WithText<CrateSpeedUp>},
+    {"AddRewardForRate", "", "OnAddRateReward", Plain<RateReward>},
+    {"PurchaseWithHard", "IAP_ID", "OnPurchaseWithHard", WithText<Purchase>},
 };
 
 }  // namespace

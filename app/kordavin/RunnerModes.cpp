@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view kModes[] = {"--bike-test", "--ride", "--record", "--replay", "--duel"};
+constexpr std::string_view kModes[] = {"--bike-test", "--brake-test", "--ride", "--record", "--replay", "--duel"};
 
 // The championships the content lists are few; the backend refuses an id it does not know.
 constexpr int kMaxChampionship = 99;
@@ -81,6 +81,10 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
             mode.map = argv[++i];
             mode.file = argv[++i];
         }
+        if (arg == "--brake-test") {
+            // The map is optional: the next argument, unless it is an option.
+            mode.map = i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][0] != '-' ? argv[++i] : "0";
+        }
         if (arg == "--replay") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 reason = "--replay needs a file";
@@ -117,8 +121,8 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
 }
 
 bool CheckModeOptions(const RunnerMode& mode, std::string& reason) {
-    if (mode.partsGiven && !mode.bikeTest() && !mode.rides()) {
-        reason = "--parts belongs to --bike-test, --ride or --record";
+    if (mode.partsGiven && !mode.bikeTest() && !mode.brakeTest() && !mode.rides()) {
+        reason = "--parts belongs to --bike-test, --brake-test, --ride or --record";
         return false;
     }
     if (mode.championship >= 0 && !mode.duel()) {
@@ -141,6 +145,13 @@ const char* ModesUsage() {
            "                             (default frames 15000; exit 0 once the course is ridden,\n"
            "                             3 when it was not within the frames, or the bike left the\n"
            "                             course or its pose stopped being finite)\n"
+           "  --brake-test [MAP] [--parts stock|best]\n"
+           "                             after sign-in, loads the ride test course \"RideTest\" on\n"
+           "                             map MAP (its id, 0-5; default 0), auto-rides along the course\n"
+           "                             until the speed stops growing, brakes to a stop and prints the\n"
+           "                             brake measurement: power, start and finish speed, time and\n"
+           "                             distance (exit 0 once measured, 3 when not within the frames,\n"
+           "                             2 for an unknown map)\n"
            "  --ride MAP [--controls N] [--parts stock|best]\n"
            "                             after sign-in, rides map MAP (its id, 0-5) from the main\n"
            "                             menu's Play button: the course, the count, the race to the\n"

@@ -3,15 +3,17 @@
 #include <string>
 #include <string_view>
 
-// The runner's modes: at most one a run (`--bike-test`, `--ride MAP`, `--record MAP FILE`, `--replay FILE`,
-// `--duel`, `--duels N`), each with its own options. The plain run (boot and sign in) is the run without a mode.
+// The runner's modes: at most one a run (`--bike-test`, `--brake-test [MAP]`, `--ride MAP`,
+// `--record MAP FILE`, `--replay FILE`, `--duel`, `--duels N`), each with its own options. The plain
+// run (boot and sign in) is the run without a mode.
 struct RunnerMode {
     // The mode's flag ("--bike-test"), or empty for the plain run.
     std::string name;
     // --parts: which parts the bike rides, "stock" or "best".
     std::string parts = "stock";
     bool partsGiven = false;
-    // --ride: the map, as given (its id); --controls: the control scheme, -1 when not given.
+    // --ride, --brake-test: the map, as given (its id; the brake test's is 0 unless given);
+    // --controls: the control scheme, -1 when not given.
     std::string map;
     int controls = -1;
     // The player at the window rides, not the runner's hands (a window without --frames).
@@ -24,6 +26,7 @@ struct RunnerMode {
     int duels = -1;
 
     bool bikeTest() const { return name == "--bike-test"; }
+    bool brakeTest() const { return name == "--brake-test"; }
     bool ride() const { return name == "--ride"; }
     bool record() const { return name == "--record"; }
     bool replay() const { return name == "--replay"; }

@@ -23,6 +23,7 @@
 #include "app/kordavin/AdTrafficReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
+#include "app/kordavin/BrakeTestMode.h"
 #include "app/kordavin/CallOperations.h"
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/EmbeddedBackend.h"
@@ -255,6 +256,7 @@ int Parse(int argc, char** argv, Options& options) {
         return 1;
     }
     if (options.mode.bikeTest() && !options.framesGiven) options.frames = kBikeTestFrames;
+    if (options.mode.brakeTest() && !options.framesGiven) options.frames = kBrakeTestFrames;
     if (options.mode.onTrack() && !options.framesGiven)
         options.frames = options.mode.duel() ? kDuelFrames * options.mode.duelCount() : kRideFrames;
     // A player at the window rides the bike, by default tilting it with the keyboard.
@@ -370,7 +372,7 @@ int main(int argc, char** argv) {
     // The maps are built from their designers' files, which the engine's resources hold.
     content::maps::RegisterMapScenes();
     std::string rideScene;
-    if (options.mode.rides()) {
+    if (options.mode.rides() || options.mode.brakeTest()) {
         auto scene = RideScene(options.mode);
         if (!scene) {
             std::fprintf(stderr, "kordavin: %s: no map '%s'\n", options.mode.name.c_str(),
@@ -418,7 +420,8 @@ int main(int argc, char** argv) {
     game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
-    const bool quietAds = options.mode.bikeTest() || (options.mode.onTrack() && !options.mode.duel());
+    const bool quietAds =
+        options.mode.bikeTest() || options.mode.brakeTest() || (options.mode.onTrack() && !options.mode.duel());
     adTraffic.Start(options.adFill, quietAds ? std::function<void(const std::string&)>() : Say);
 
     // The embedded default: the local backend and the local game server.
@@ -496,6 +499,8 @@ int main(int argc, char** argv) {
     int modeStatus = 0;
     if (firstSceneLoaded && !window.Closed() && options.mode.bikeTest())
         modeStatus = RunBikeTest(game, options.mode, frame, options.frames, Say);
+    if (firstSceneLoaded && !window.Closed() && options.mode.brakeTest())
+        modeStatus = RunBrakeTest(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !window.Closed() && options.mode.ride())
         modeStatus = RunRide(game, options.mode, rideScene, frame, options.frames, Say);
     if (firstSceneLoaded && !window.Closed() && options.mode.record()) {

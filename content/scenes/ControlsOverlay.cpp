@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/HoldButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/ui/EventSystem.h"
@@ -16,38 +17,7 @@ namespace content {
 
 namespace {
 
-constexpr engine::Vector2 kButtonSize{220.0f, 220.0f};
-constexpr float kMargin = 40.0f;
-
-enum class Side { Left, Right };
-
-// A rectangle anchored to the bottom corner of `side`, `slot` button widths in from it.
-engine::RectTransform& Corner(engine::RectTransform& rect, Side side, int slot) {
-    const float x = side == Side::Left ? 0.0f : 1.0f;
-    rect.SetAnchors({x, 0.0f}, {x, 0.0f});
-    rect.SetPivot({x, 0.0f});
-    const float inward = kMargin + static_cast<float>(slot) * (kButtonSize.x + kMargin);
-    rect.SetAnchoredPosition({side == Side::Left ? inward : -inward, kMargin});
-    return rect;
-}
-
-// A button held down: `down` on the press, `up` on the release (wherever the pointer
-// is let go, so that a finger sliding off the button never leaves it held).
-template <class Down, class Up>
-void HoldButton(const std::string& name, engine::Transform& panel, Side side, int slot,
-                InputController& controls, Down down, Up up) {
-    engine::Image& image = engine::ui::CreateImage(name, panel, kButtonSize);
-    Corner(static_cast<engine::RectTransform&>(image.transform()), side, slot);
-    auto* trigger = image.gameObject().AddComponent<engine::EventTrigger>();
-    engine::Handle<InputController> self(&controls);
-    trigger->onPointerDown.AddPersistentListener(controls, name + ".down",
-                                                 [self, down](engine::PointerEventData&) {
-                                                     if (auto* c = self.Get()) (c->*down)();
-                                                 });
-    trigger->onPointerUp.AddPersistentListener(controls, name + ".up", [self, up](engine::PointerEventData&) {
-        if (auto* c = self.Get()) (c->*up)();
-    });
-}
+using namespace hold_buttons;
 
 void Brake(engine::Transform& panel, Side side, int slot, InputController& controls) {
     HoldButton("Brake", panel, side, slot, controls, &InputController::OnBrake,

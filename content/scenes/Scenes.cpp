@@ -5,6 +5,7 @@
 #include "content/scenes/DuelScreens.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
+#include "content/scenes/RideTestScene.h"
 #include "content/scenes/TrackScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -135,6 +136,7 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Loader_Online", LoaderOnline);
     engine::SceneManager::RegisterScene("MainMenu", MainMenu);
     RegisterBikeTestScene();
+    RegisterRideTestScene();
     RegisterTrackScene();
     RegisterPrefabs();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GuardedCall.h"
 #include "engine/core/StaticReset.h"
+#include "game/core/data/tables/IapData.h"
 
 namespace QEL::Firebase::Core {
 
@@ -28,8 +29,16 @@ std::function<void(const std::string&)> logSink;
 
 void FbFunctions::Init() {
     auto client = sdk::backend::Functions::DefaultInstance();
-    std::lock_guard lock(functionsMutex);
-    functions = std::move(client);
+    {
+        std::lock_guard lock(functionsMutex);
+        functions = std::move(client);
+    }
+    // The shop's exchange of hard currency waits below this layer for the backend client.
+    IapPurchaseServices::purchaseWithHard = [](const std::string& iapId,
+                                               IapPurchaseServices::OnSuccess onSuccess,
+                                               IapPurchaseServices::OnFail onFail) {
+        PurchaseWithHard(iapId, std::move(onSuccess), std::move(onFail));
+    };
 }
 
 bool FbFunctions::IsBound() {

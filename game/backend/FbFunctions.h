@@ -15,10 +15,19 @@
 #include "game/core/data/PrefsData.h"
 #include "sdk/backend/Functions.h"
 
+struct BikePart;
+struct BikePartsSoft;
 struct BoosterAdReturnData;
 struct BoostersReturnData;
 struct BotRecordingData;
 struct ChampionshipEnterData;
+struct CollectAdDailyRewardData;
+struct CollectRewardData;
+struct Currency;
+struct Lootbox;
+struct OpenLootboxReturnData;
+struct TutorialLootboxTime;
+struct UserAdStreakData;
 struct DivisionReturnData;
 struct EnterChampionshipResult;
 struct EventRewardReturnData;
@@ -168,6 +177,72 @@ public:
                             std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
     // "OnLostMatchV2": carries no data at all.
     static void LostMatch(std::function<void(const MatchReward&)> OnSuccess, OnFailAction OnFail);
+
+    // ---- garage calls
+    // "OnUpgradeBikePart": the soft left and the whole record of the upgraded part's type.
+    static void UpgradeBikePart(const BikePart& partToBuy, std::function<void(const BikePartsSoft&)> OnSuccess,
+                                OnFailAction OnFail);
+    // "OnEquipBikePart": the part now equipped.
+    static void EquipBikePart(const BikePart& partToEquip, std::function<void(const BikePart&)> OnSuccess,
+                              OnFailAction OnFail);
+
+    // ---- lootbox calls
+    // The tutorial variants raise the events of their regular calls and book nothing.
+    // "OnStartOpeningLootboxV2": sends the slot with the encrypted opening-time section.
+    static void StartOpeningLootbox(std::int32_t lootboxIndex,
+                                    std::function<void(const std::vector<Lootbox>&)> OnSuccess,
+                                    OnFailAction OnFail);
+    // "OnStartOpeningTutorialLootbox": sends the record as the caller set it.
+    static void StartOpeningTutorialLootbox(const TutorialLootboxTime& tutorialLootboxTime,
+                                            std::function<void(const std::vector<Lootbox>&)> OnSuccess,
+                                            OnFailAction OnFail);
+    // "OnOpenLootboxV2": sends the slot as decimal text; books the reply's hard, then soft.
+    static void OpenLootbox(std::int32_t lootboxIndex, std::function<void(const OpenLootboxReturnData&)> OnSuccess,
+                            OnFailAction OnFail);
+    // "OnOpenLootboxWithHardV3": books only the crate's hard as a gain (the price is booked
+    // by the crate screen before the call), then the reply's soft.
+    static void OpenLootboxWithHard(std::int32_t lootboxIndex,
+                                    std::function<void(const OpenLootboxReturnData&)> OnSuccess,
+                                    OnFailAction OnFail);
+    // "OnOpenTutorialLootbox" / "OnOpenTutorialLootboxWithHard": send the remote tutorial
+    // crate's definition with the slot.
+    static void OpenTutorialLootbox(std::int32_t lootboxIndex,
+                                    std::function<void(const OpenLootboxReturnData&)> OnSuccess,
+                                    OnFailAction OnFail);
+    static void OpenTutorialLootboxWithHard(std::int32_t lootboxIndex,
+                                            std::function<void(const OpenLootboxReturnData&)> OnSuccess,
+                                            OnFailAction OnFail);
+
+    // ---- daily reward and ad streak calls
+    // "OnCollectDailyReward": sends the encrypted daily-rewards section.
+    static void CollectDailyReward(std::function<void(const CollectRewardData&)> OnSuccess, OnFailAction OnFail);
+    // "OnCollectAdDailyReward": the same payload; the gain is booked among the ad gains and
+    // again among the game gains. Shares the daily reward's fail event.
+    static void CollectAdDailyReward(std::function<void(const CollectAdDailyRewardData&)> OnSuccess,
+                                     OnFailAction OnFail);
+    // "OnSetAdStreakWatched": sends the encrypted ad-streak section.
+    static void SetAdStreakWatched(std::function<void(const UserAdStreakData&)> OnSuccess, OnFailAction OnFail);
+    // "ClaimAdStreakReward": books as the ad daily reward does, raises the daily reward's
+    // success event and has no fail event of its own.
+    static void ClaimAdStreakReward(std::int32_t id, std::function<void(const CollectRewardData&)> OnSuccess,
+                                    OnFailAction OnFail);
+
+    // ---- ad reward and hard-currency calls (none raises a fail event)
+    // "TryToWatchAd": a reply of true or false both call OnSuccess(true); the backend's
+    // refusal is not the client's to enforce. Any other text fails with that text.
+    static void TryToWatchAd(const std::string& adId, std::function<void(bool)> OnSuccess, OnFailAction OnFail);
+    // "AddRewardFromAd": the new totals; books nothing.
+    static void AddRewardFromAd(const std::string& adId, std::function<void(const Currency&)> OnSuccess,
+                                OnFailAction OnFail);
+    // "AddLootboxTimeFromAd": the crate slots after the speed-up.
+    static void AddLootboxTimeFromAd(const std::string& adId,
+                                     std::function<void(const std::vector<Lootbox>&)> OnSuccess,
+                                     OnFailAction OnFail);
+    // "OnAddRateReward": carries no data; books the hard, then the soft totals.
+    static void AddRewardForRate(std::function<void(const Currency&)> OnSuccess, OnFailAction OnFail);
+    // "OnPurchaseWithHard": sends the row's iapId; books the hard total.
+    static void PurchaseWithHard(const std::string& iapId, std::function<void(const Currency&)> OnSuccess,
+                                 OnFailAction OnFail);
 
     // ---- division calls
     // All four stand behind the division gate (divisions switched on remotely and the

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Graphic.h"
@@ -51,17 +52,7 @@ void InputController::FrameStep(GameState raceState, bool rideFinished) {
         if (scheme == ControlsType::Gyro)
             input->Horizontal = ApplyDeadZone(2.0f * engine::Input::acceleration().x);
 
-        float throttle = 0.0f;
-        if (IsAutoRide(scheme)) {
-            if (isBraking) {
-                isAccelerating = false;
-            } else {
-                throttle = kThrottle;
-                isAccelerating = true;
-            }
-        } else if (isAccelerating) {
-            throttle = kThrottle;
-        }
+        const float throttle = RacingThrottle(IsAutoRide(scheme), isBraking, isAccelerating);
         input->rearBrakeOn = isBraking;
         verticalInput = throttle;
         input->Vertical = throttle * (1.0f - hub->speedLossOnTurn);
@@ -70,6 +61,7 @@ void InputController::FrameStep(GameState raceState, bool rideFinished) {
             if (auto global = PlayerParameters::GetGlobalConfig())
                 blur->material()->SetFloat("_Size", global->GetBlurValue(*hub));
         }
+        brakeMeasurement.Track(isBraking, *hub, engine::Time::deltaTime());
         return;
     }
 
@@ -86,15 +78,13 @@ void InputController::FrameStep(GameState raceState, bool rideFinished) {
     }
 }
 
-void InputController::SetSteering(float value) {
-    if (PlayerInput* input = PlayerInput::instance.Get()) input->Horizontal = value;
-}
-
-void InputController::OnTurnLeft() { SetSteering(-1.0f); }
-void InputController::OnTurnRight() { SetSteering(1.0f); }
-void InputController::OnTurnLeftOff() { SetSteering(0.0f); }
-void InputController::OnTurnRightOff() { SetSteering(0.0f); }
 void InputController::OnSliderValueChanged(float value) { SetSteering(ApplyDeadZone(value)); }
+
+float InputController::RacingThrottle(bool autoRide, bool isBraking, bool& isAccelerating) {
+    if (!autoRide) return isAccelerating ? kThrottle : 0.0f;
+    isAccelerating = !isBraking;
+    return isBraking ? 0.0f : kThrottle;
+}
 
 float InputController::ApplyDeadZone(float input) {
     const float magnitude = std::fabs(input);

@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "game/duel/match/GameState.h"
 #include "game/ride/controls/ControlsScheme.h"
+#include "game/ride/controls/RideButtons.h"
+#include "game/ride/testtools/BrakeMeasurement.h"
 
 namespace engine {
 class Image;
@@ -15,7 +17,7 @@ class Image;
 // one side. It writes only the own bike's input (PlayerInput::instance); the opponent's
 // bike is the replay's. An object of the race overlay: the on-screen controls call its
 // handlers.
-class InputController : public engine::Behaviour {
+class InputController : public engine::Behaviour, public RideButtons {
 public:
     // The dead zone of the slider and of tilt.
     static float deadZone;
@@ -28,8 +30,6 @@ public:
     float verticalInput = 0.0f;
     // The steering after the finish, -1 or +1, drawn at creation.
     float finishInput = 1.0f;
-    bool isAccelerating = false;
-    bool isBraking = false;
     // Set once the bike has been released at the start.
     bool bikeUnlocked = false;
 
@@ -40,14 +40,6 @@ public:
     void FrameStep(GameState raceState, bool rideFinished);
 
     // ---- the on-screen controls
-    void OnAccelerate() { isAccelerating = true; }
-    void OnStopAccelerate() { isAccelerating = false; }
-    void OnBrake() { isBraking = true; }
-    void OnStopBrake() { isBraking = false; }
-    void OnTurnLeft();
-    void OnTurnRight();
-    void OnTurnLeftOff();
-    void OnTurnRightOff();
     void OnSliderValueChanged(float value);
 
     // True for every scheme but the two with an accelerate button.
@@ -55,6 +47,11 @@ public:
     // 0 within the dead zone; beyond it the rest scaled to reach 1 at 1. Not clamped.
     static float ApplyDeadZone(float input);
 
-private:
-    static void SetSteering(float value);
+    // The throttle of one racing frame: with the automatic, 0 while braking (which clears
+    // `isAccelerating`), else kThrottle (which sets it); without it, kThrottle while
+    // `isAccelerating`, else 0.
+    static float RacingThrottle(bool autoRide, bool isBraking, bool& isAccelerating);
+
+    // The brake measurement, kept (not shown) while racing.
+    BrakeMeasurement brakeMeasurement;
 };
