@@ -11,7 +11,10 @@
 #include "game/backend/loader/Loader.h"
 #include "game/duel/MatchFinishedPopup.h"
 #include "game/duel/OnlineGameController.h"
+#include "game/duel/boosters/BoosterAdPopup.h"
 #include "game/duel/match/NetworkClient.h"
+#include "game/menus/framework/MenuBase.h"
+#include "game/menus/framework/PopupManager.h"
 #include "game/ride/bike/PlayerController.h"
 
 namespace {
@@ -22,9 +25,12 @@ constexpr int kOpponentFrames = 60 * 60;
 constexpr int kUploadFrames = 30;
 // How long an interstitial may stay on the screen.
 constexpr int kAdFrames = 60 * 60;
+// How long the main menu's greeting popups may take, every request's ready wait included.
+constexpr int kPopupFrames = 20 * 60;
 
 constexpr const char* kChampionshipsButton = "MainMenuScreen/Panel/ChampionshipsButton";
 constexpr const char* kContinueButton = "MatchFinishedPopup/Continue";
+constexpr const char* kBoosterOfferClose = "BoosterAdPopup/Panel/Offer/CloseButton";
 
 std::string EnterButton(int championship) {
     return "ChampionshipMenu/Panel/Rows/Championship" + std::to_string(championship) + "/EnterButton";
@@ -77,6 +83,7 @@ public:
         // The player watches the interstitial to its end.
         for (int i = 0; i < kAdFrames && watch_.adShowing(); ++i)
             if (!Step()) break;
+        AnswerTheMenuPopups();
         const std::size_t bikes = engine::FindObjectsOfType<PlayerController>(true).size();
         say_("back in MainMenu: " + std::to_string(bikes) + " bikes, online game " +
              (NetworkClient::IsOnlineGame ? "on" : "off"));
@@ -84,6 +91,24 @@ public:
     }
 
 private:
+    // The main menu greets the player with its queued popups (the booster-ad offer after a lost
+    // duel); the player turns each down before riding again, as the next duel's screens would
+    // otherwise open under them.
+    void AnswerTheMenuPopups() {
+        for (int i = 0; i < kPopupFrames; ++i) {
+            const PopupManager* popups = PopupManager::Instance();
+            const BoosterAdPopup* offer = BoosterAdPopup::Instance();
+            const MenuBase* offerMenu = offer ? offer->menuBase.Get() : nullptr;
+            const bool offerShown = offerMenu && offerMenu->isActive();
+            if (!offerShown && presses_.done() && !(popups && popups->passRunning())) return;
+            if (offerShown && presses_.done()) {
+                say_("booster ad offered: the player closes it");
+                presses_.Add(kBoosterOfferClose);
+            }
+            if (!Step()) return;
+        }
+    }
+
     bool Step() {
         if (frame_ >= lastFrame_ || engine::Application::quitRequested()) return false;
         game_.Step();
