@@ -108,6 +108,14 @@ void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system
                      [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
 }
 
+void Engine::NotifyComponentAdded(Component& component) {
+    ForEachSystem([&](EngineSystem& s) { s.OnComponentAdded(component); });
+}
+
+void Engine::NotifyComponentRemoved(Component& component) {
+    ForEachSystem([&](EngineSystem& s) { s.OnComponentRemoved(component); });
+}
+
 // --- objects ---
 
 GameObject& Engine::CreateObject(std::string name, std::unique_ptr<Transform> transform) {

@@ -88,6 +88,10 @@ public:
     virtual void OnAfterLateUpdate() {}
     // Last thing in the frame, before deferred destroys.
     virtual void OnEndOfFrame() {}
+    // A component was added to an object, or removed from a living object (not when the
+    // whole object goes).
+    virtual void OnComponentAdded(Component& /*component*/) {}
+    virtual void OnComponentRemoved(Component& /*component*/) {}
 
 protected:
     Engine& engine_;
@@ -225,6 +229,8 @@ private:
     friend class Routine;
 
     void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+    void NotifyComponentAdded(Component& component);
+    void NotifyComponentRemoved(Component& component);
     GameObject& CreateObject(std::string name, std::unique_ptr<Transform> transform);
     void RegisterBehaviour(Behaviour& b);
     void UnregisterBehaviour(Behaviour& b);

@@ -54,6 +54,7 @@ bool GameObject::AttachComponent(std::unique_ptr<Component> component) {
     ref.gameObject_ = this;
     components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) engine.RegisterBehaviour(*b);
+    engine.NotifyComponentAdded(ref);
     if (underConstruction_) {
         engine.pendingConstruction_.emplace_back(&ref);
     } else if (activeInHierarchy_) {

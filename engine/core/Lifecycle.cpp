@@ -146,6 +146,7 @@ void Lifecycle::DestroyComponentNow(Component& component) {
             break;
         }
     }
+    engine.NotifyComponentRemoved(component);
 }
 
 }  // namespace engine

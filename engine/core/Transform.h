@@ -111,6 +111,9 @@ public:
 protected:
     // Called after the parent changed, for pose bookkeeping in derived parts.
     virtual void OnParentChanged(Transform* /*oldParent*/, bool /*worldPositionStays*/) {}
+    // Called after every write of the local pose (and after a re-parenting), for derived
+    // parts that keep state derived from it.
+    virtual void OnPoseChanged() {}
 
 private:
     friend class GameObject;
@@ -119,6 +122,7 @@ private:
     void BumpPose() {
         ++poseEpoch_;
         ++version_;
+        OnPoseChanged();
     }
     static inline std::uint64_t poseEpoch_ = 0;
     static inline std::uint64_t hierarchyEpoch_ = 0;

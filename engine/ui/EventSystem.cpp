@@ -190,37 +190,15 @@ void UiSystem::OnFrameStart() {
     }
 }
 
-void UiSystem::RunLayout() {
-    struct Item {
-        int depth;
-        std::size_t order;
-        Component* c;
-    };
-    std::vector<Item> fitters, groups;
-    std::vector<Handle<RectTransform>> rects;
-    std::size_t order = 0;
-    for (GameObject* o : engine_.ObjectsInSceneOrder()) {
-        ++order;
-        if (auto* r = dynamic_cast<RectTransform*>(&o->transform())) rects.emplace_back(r);
-        if (!o->activeInHierarchy()) continue;
-        int depth = 0;
-        for (Transform* t = o->transform().parent(); t; t = t->parent()) ++depth;
-        for (const auto& c : o->components()) {
-            if (!c->alive() || !c->isActiveAndEnabled()) continue;
-            if (dynamic_cast<ContentSizeFitter*>(c.get())) fitters.push_back({depth, order, c.get()});
-            if (dynamic_cast<LayoutGroup*>(c.get())) groups.push_back({depth, order, c.get()});
-        }
-    }
-    // Sizes from the leaves up, then positions from the root down.
-    std::stable_sort(fitters.begin(), fitters.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    for (const Item& f : fitters) static_cast<ContentSizeFitter*>(f.c)->Fit();
-    for (const Item& g : groups) static_cast<LayoutGroup*>(g.c)->Arrange();
-    // Parents come before their children, so each pose is written over an up-to-date parent.
-    for (auto& r : rects)
-        if (r) r->SyncPose();
+void UiSystem::OnComponentAdded(Component& component) {
+    // A canvas added or removed can change which canvas is a root, and so the rectangles below.
+    if (dynamic_cast<Canvas*>(&component)) layout_.QueueTree(component.transform());
+    if (dynamic_cast<ContentSizeFitter*>(&component) || dynamic_cast<LayoutGroup*>(&component))
+        layout_.Track(component);
+}
+
+void UiSystem::OnComponentRemoved(Component& component) {
+    if (dynamic_cast<Canvas*>(&component)) layout_.QueueTree(component.transform());
 }
 
 }  // namespace engine

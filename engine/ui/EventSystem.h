@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/ListenerList.h"
 
 namespace engine {
@@ -87,6 +88,8 @@ public:
     int order() const override { return -900; }
     void OnFrameStart() override;
     void OnAfterLateUpdate() override { RunLayout(); }
+    void OnComponentAdded(Component& component) override;
+    void OnComponentRemoved(Component& component) override;
 
     // Every graphic a screen-space canvas shows, in the order it is drawn (bottom first):
     // overlay canvases above camera ones, then by sorting order, then hierarchy order. Whether
@@ -102,7 +105,8 @@ public:
     UiResult CheckReachable(const GameObject& object, const Component& handler, bool needsInteractable,
                             bool pressHandler = false);
 
-    void RunLayout();
+    void RunLayout() { layout_.Run(engine_); }
+    LayoutPass& layout() { return layout_; }
 
     // Finds the first active and enabled component of type T on `object` or above it.
     template <class T>
@@ -117,6 +121,7 @@ private:
         bool active = false;
     };
     Press press_;
+    LayoutPass layout_;
 };
 
 template <class T>

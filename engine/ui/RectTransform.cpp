@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutPass.h"
 
 namespace engine {
 
@@ -16,7 +18,26 @@ const Canvas* OwnRootCanvas(const RectTransform& r) {
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
+// The layout pass of the running engine's UI, if the UI has started.
+LayoutPass* RunningLayout() {
+    Engine* engine = Engine::TryCurrent();
+    UiSystem* ui = engine ? engine->FindSystem<UiSystem>() : nullptr;
+    return ui ? &ui->layout() : nullptr;
+}
+
 }  // namespace
+
+RectTransform::RectTransform() { QueueForLayout(); }
+
+void RectTransform::QueueForLayout() {
+    if (queued_) return;
+    if (LayoutPass* pass = RunningLayout()) pass->Queue(*this);
+}
+
+void RectTransform::OnPoseChanged() {
+    // A pose written from outside is taken over (or, on a root canvas, undone) by the next pass.
+    if (!syncing_) QueueForLayout();
+}
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Change([&] {
@@ -61,6 +82,12 @@ void RectTransform::Adopt() const {
 
 void RectTransform::SyncPose() {
     if (!alive()) return;
+    syncing_ = true;
+    WritePose();
+    syncing_ = false;
+}
+
+void RectTransform::WritePose() {
     if (const Canvas* c = OwnRootCanvas(*this)) {
         // Only a canvas at the top of the hierarchy stands on the screen itself.
         if (parent()) return;
@@ -85,6 +112,9 @@ void RectTransform::OnParentChanged(Transform*, bool worldPositionStays) {
     if (!worldPositionStays) written_ = localPosition();
     if (worldPositionStays) Adopt();
     SyncPose();
+    // Everything below now measures itself against other rectangles, and may have gained
+    // or lost a canvas above it.
+    if (LayoutPass* pass = RunningLayout()) pass->QueueTree(*this);
 }
 
 Rect RectTransform::parentRect() const {

@@ -9,6 +9,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class LayoutPass;
 
 // The transform of a UI object: a rectangle placed in its parent's rectangle by anchors
 // (fractions of the parent), a pivot (fraction of itself), a size delta and an anchored
@@ -23,6 +24,8 @@ class Canvas;
 // moves the anchored position with it.
 class RectTransform : public Transform {
 public:
+    RectTransform();
+
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 anchoredPosition() const {
@@ -79,20 +82,33 @@ public:
     // Corners in screen pixels, anticlockwise from the bottom left.
     void GetScreenCorners(Vector2 out[4]) const;
 
-    // Writes the rectangle's place into the transform's local pose (the layout pass does
-    // this for every rectangle, parents first).
+    // Writes the rectangle's place into the transform's local pose. The layout pass does
+    // this for every rectangle whose place may have changed since it last did.
     void SyncPose();
 
 protected:
     void OnParentChanged(Transform* oldParent, bool worldPositionStays) override;
+    void OnPoseChanged() override;
 
 private:
+    friend class LayoutPass;
+
     template <class F>
     void Change(F f) {
         Adopt();
+        const Vector2 min = anchorMin_, max = anchorMax_, size = sizeDelta_, pivot = pivot_;
         f();
         SyncPose();
+        // The rectangle itself is in place now; what sits in it follows in the next pass.
+        if (!Same(min, anchorMin_) || !Same(max, anchorMax_) || !Same(size, sizeDelta_) || !Same(pivot, pivot_))
+            QueueForLayout();
     }
+    // Exactly equal (Vector2's == forgives rounding, which would leave children behind).
+    static bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+    // Asks the next layout pass to re-sync this rectangle (and, if its rectangle changed,
+    // its children).
+    void QueueForLayout();
+    void WritePose();
     // Takes over a local position written to the transform directly.
     void Adopt() const;
     Vector2 RawLocalPosition2D() const;
@@ -103,6 +119,12 @@ private:
     mutable Vector2 anchoredPosition_{0.0f, 0.0f};
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 pivot_{0.5f, 0.5f};
+
+    // Layout bookkeeping: waiting in the pass's queue; inside SyncPose's own pose write;
+    // the rectangle as the last pass left it (its children were synced against it).
+    bool queued_ = false;
+    bool syncing_ = false;
+    Rect laidOutRect_;
 };
 
 class RectTransformUtility {

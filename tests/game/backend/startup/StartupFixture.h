@@ -14,6 +14,7 @@
 #include "sdk/auth/Scripted.h"
 #include "sdk/backend/Functions.h"
 #include "sdk/localbackend/LocalBackend.h"
+#include "tests/game/ads/AdsTestSupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace startup_test {
@@ -59,9 +60,11 @@ protected:
     void Boot() { engine::SceneManager::LoadScene("Loader_Online"); }
 
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+        // Paced: the ad library's downloads from the host answer on the next frame, however
+        // fast the frames run.
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            Step();
+            ads_test::PacedStep(engine(), adHost_.get());
         }
         return done();
     }
