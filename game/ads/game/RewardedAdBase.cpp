@@ -1,5 +1,8 @@
 #include "game/ads/game/RewardedAdBase.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
@@ -68,17 +71,29 @@ void RewardedAdBase::OnShowVideo() {
 void RewardedAdBase::ShowRewardedVideo() {
     MyAdManager* ads = MyAdManager::instance();
     if (!ads) return;
-    ads->ShowRewardedVideo(static_cast<int>(AdSlot));
     // One outcome per show: a second tap before it comes does not listen twice.
     outcome_.Clear();
+    const std::optional<std::string> unit = ads->GetRewardedVideoAdUnitId(static_cast<int>(AdSlot));
+    // A show that cannot start (offline, or a slot with no unit) has no outcome to wait for.
+    const bool shows = unit && MyAdManager::IsConnected();
+    ads->ShowRewardedVideo(static_cast<int>(AdSlot));
+    if (!shows) return;
+    // Only this show's unit pays this button, and only until the video is gone: a later
+    // reward of another slot, or of this one shown elsewhere, must not pay it again.
     engine::Handle<RewardedAdBase> self(this);
+    auto ours = [shown = *unit](const std::string& id) { return id == shown; };
     auto& events = MyAdManager::Events();
-    outcome_ += events.RewardedVideoReceiveRewardFailedEvent.Subscribe(*this, [self](const std::string& id) {
-        if (auto* b = self.Get()) b->RewardedVideoReceiveRewardFailedEvent(id);
+    outcome_ += events.RewardedVideoReceiveRewardFailedEvent.Subscribe(*this, [self, ours](const std::string& id) {
+        if (auto* b = self.Get(); b && ours(id)) b->RewardedVideoReceiveRewardFailedEvent(id);
     });
-    outcome_ += events.RewardedVideoReceivedRewardEvent.Subscribe(*this, [self](const std::string& id) {
-        if (auto* b = self.Get()) b->RewardedVideoReceivedReward(id);
+    outcome_ += events.RewardedVideoReceivedRewardEvent.Subscribe(*this, [self, ours](const std::string& id) {
+        if (auto* b = self.Get(); b && ours(id)) b->RewardedVideoReceivedReward(id);
     });
+    auto gone = [self, ours](const std::string& id) {
+        if (auto* b = self.Get(); b && ours(id)) b->StopWaitingForOutcome();
+    };
+    outcome_ += events.RewardedVideoDismissedEvent.Subscribe(*this, gone);
+    outcome_ += events.RewardedVideoFailedToPlayEvent.Subscribe(*this, gone);
 }
 
 void RewardedAdBase::StopWaitingForOutcome() { outcome_.Clear(); }

@@ -130,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, BoosterAdVideo,
                                            VideoCase{"ClosedEarly", ShowScript::CloseEarly(1), 0u}),
                          testing_support::CaseName());
 
+TEST_F(BoosterAdButton, OnlyItsOwnShowsRewardPaysAndOnlyUntilTheVideoIsGone) {
+    backend->backend->On(kClaim).Reply(
+        R"({"boostersAdsWatched":1,"boostersAdReset":"","boosterId":1,"boosters":[0,1,0]})");
+    AdNetwork::Current().SetShow(kBoosterUnit, ShowScript::CloseEarly(1));
+    MakeButton();
+    Steps(RewardedAdBase::kCheckEveryFrames);
+    bool dismissed = false;
+    auto watch = MyAdManager::Events().RewardedVideoDismissedEvent.Subscribe(
+        [&](const std::string& id) { dismissed = dismissed || id == kBoosterUnit; });
+    ASSERT_TRUE(button->Click().ok);
+    // Another slot's reward while this video plays is not this button's.
+    MyAdManager::Events().RewardedVideoReceivedRewardEvent.Raise("kordavin-standin-rewarded-01");
+    ASSERT_TRUE(StepUntil([&] { return dismissed; }, 60 * 10));
+    Deliver();
+    EXPECT_EQ(Claims(), 0u);
+    // Once the video was dismissed unpaid, a late reward of its unit pays nothing either.
+    MyAdManager::Events().RewardedVideoReceivedRewardEvent.Raise(kBoosterUnit);
+    Deliver();
+    EXPECT_EQ(Claims(), 0u);
+}
+
 TEST_F(BoosterAdButton, AFailedClaimOnlyClosesTheWheel) {
     backend->backend->On(kClaim).Fault();
     MakeButton();
