@@ -118,12 +118,6 @@ TEST(AdsRoadTest, BadHostArgumentsAreRefused) {
 
 namespace {
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 TEST(AdsRoadTest, TheNetworksRequestsAndLoadsArePrintedAndWithoutFillTheRetries) {
     testing_support::TempDir data;
     ProgramRun filled = Kordavin(Folder(data) + "--frames 1200");
@@ -139,7 +133,7 @@ TEST(AdsRoadTest, TheNetworksRequestsAndLoadsArePrintedAndWithoutFillTheRetries)
     EXPECT_TRUE(
         Has(unfilled, "ads: rewarded kordavin-standin-rewarded-01 failed to load, re-request in 10 s"));
     EXPECT_TRUE(Has(unfilled, "ads: interstitial failed to load, re-request in 10 s"));
-    EXPECT_EQ(Occurrences(unfilled.output, "ads: request rewarded kordavin-standin-rewarded-01\n"), 2)
+    EXPECT_EQ(e2e::Count(unfilled, "ads: request rewarded kordavin-standin-rewarded-01\n"), 2u)
         << "asked for again ten seconds after its failure";
     EXPECT_TRUE(Has(unfilled, "finished after 1500 frames")) << "the run goes on to show the retries";
     EXPECT_EQ(Kordavin("--ad-fill some").status, 2);

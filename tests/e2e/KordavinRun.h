@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,6 +40,26 @@ inline std::string DataOption(const std::filesystem::path& folder) {
 
 inline bool Has(const ProgramRun& run, const std::string& line) {
     return run.output.find(line) != std::string::npos;
+}
+
+// How often `text` stands in what the run printed (occurrences that do not overlap).
+inline std::size_t Count(const ProgramRun& run, const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = run.output.find(text); at != std::string::npos;
+         at = run.output.find(text, at + text.size()))
+        ++n;
+    return n;
+}
+
+// The number after the first `key` ("recorded finish 52.92 s"), if it was said.
+inline std::optional<float> Said(const ProgramRun& run, const std::string& key) {
+    auto at = run.output.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    const char* begin = run.output.data() + at + key.size();
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(begin, run.output.data() + run.output.size(), value);
+    if (ec != std::errc() || end == begin) return std::nullopt;
+    return value;
 }
 
 // A table case of a run's arguments: how it ends and a line it says.

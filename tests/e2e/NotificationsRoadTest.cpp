@@ -8,16 +8,12 @@
 
 namespace {
 
+using e2e::Count;
 using e2e::Has;
 using e2e::Kordavin;
 using e2e::ProgramRun;
 
 std::size_t At(const ProgramRun& run, const std::string& line) { return run.output.find(line); }
-std::size_t Count(const ProgramRun& run, const std::string& line) {
-    std::size_t n = 0;
-    for (auto at = run.output.find(line); at != std::string::npos; at = run.output.find(line, at + 1)) ++n;
-    return n;
-}
 
 TEST(NotificationsRoadTest, AwayFor25HoursOnAFreshDeviceShowsTheAbsentAndUnlockRemindersThenClears) {
     testing_support::TempDir data;

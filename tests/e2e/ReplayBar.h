@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "tests/e2e/KordavinRun.h"
@@ -15,17 +13,6 @@
 namespace e2e {
 
 inline constexpr float kReplayBar = 0.01f;
-
-// The number after `key` ("recorded finish 52.92 s"), if it was said.
-inline std::optional<float> Said(const ProgramRun& run, const std::string& key) {
-    auto at = run.output.find(key);
-    if (at == std::string::npos) return std::nullopt;
-    const char* begin = run.output.data() + at + key.size();
-    float value = 0.0f;
-    auto [end, ec] = std::from_chars(begin, run.output.data() + run.output.size(), value);
-    if (ec != std::errc() || end == begin) return std::nullopt;
-    return value;
-}
 
 // The replay of `file` crossed the finish within the bar of the recorded finish.
 inline void ExpectReplayMeetsTheBar(const std::string& file, const std::string& remake) {

@@ -2,7 +2,6 @@
 // button and rides the map to its finish with hands on the chosen control scheme.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -24,15 +23,7 @@ ProgramRun Ride(const std::string& arguments) {
 }
 
 // The ride's time from "finished in 63.42 s, ...", or -1.
-float FinishTime(const ProgramRun& run) {
-    const std::string key = "finished in ";
-    auto at = run.output.find(key);
-    if (at == std::string::npos) return -1.0f;
-    const char* begin = run.output.data() + at + key.size();
-    float value = -1.0f;
-    std::from_chars(begin, run.output.data() + run.output.size(), value);
-    return value;
-}
+float FinishTime(const ProgramRun& run) { return e2e::Said(run, "finished in ").value_or(-1.0f); }
 
 // The lines from the ride's start to its finish.
 std::vector<std::string> RideLines(const ProgramRun& run) {
