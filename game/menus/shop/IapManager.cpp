@@ -18,3 +18,7 @@ void IapManager::Initialize(const std::string& /*iapIdToBuyAfter*/) {
 
 int IapManager::initializeCalls() { return iapInitializeCalls; }
 bool IapManager::started() { return iapStarted; }
+
+void IapManager::OnPurchaseCompleted(const StoreProduct& product) {
+    OnPurchaseSucceededEvent().Raise(product);
+}

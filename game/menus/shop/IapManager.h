@@ -2,7 +2,11 @@
 
 #include <string>
 
-// The store; for now only its start, which the sign-in asks for once.
+#include "engine/core/Event.h"
+#include "game/core/data/tables/PurchaseEvents.h"
+
+// The store; for now its start, which the sign-in asks for once, and the report of a
+// completed purchase.
 class IapManager {
 public:
     IapManager() = delete;
@@ -10,4 +14,11 @@ public:
     static void Initialize(const std::string& iapIdToBuyAfter);
     static int initializeCalls();
     static bool started();
+
+    // A purchase completed; the attribution report listens.
+    static engine::Event<const StoreProduct&>& OnPurchaseSucceededEvent() {
+        return PurchaseEvents::OnPurchaseSucceededEvent();
+    }
+    // The end of a completed store purchase: raises OnPurchaseSucceededEvent with the product.
+    static void OnPurchaseCompleted(const StoreProduct& product);
 };

@@ -1,28 +1,32 @@
 #include "game/services/analytics/AdImpressionTrack.h"
 
 #include "engine/core/StaticReset.h"
-#include "sdk/attribution/Attribution.h"
+#include "game/services/analytics/SingularManager.h"
 
 namespace {
 engine::Subscription impressionSubscription;
 
-engine::Event<const ImpressionData&>& ImpressionEvent() {
-    static engine::Event<const ImpressionData&> event;
-    return event;
-}
-
-[[maybe_unused]] const bool resetRegistered = engine::RegisterStaticReset([] {
-    impressionSubscription = {};
-    ImpressionEvent().Clear();
-});
+[[maybe_unused]] const bool resetRegistered =
+    engine::RegisterStaticReset([] { impressionSubscription = {}; });
 }  // namespace
 
 void AdImpressionTrack::Register() {
-    impressionSubscription = ImpressionEvent().Subscribe([](const ImpressionData& data) {
-        sdk::attribution::Attribution::Instance().ReportAdRevenue(data.adNetwork, "USD", data.revenue);
-    });
+    // A second subscription would report each impression twice.
+    if (impressionSubscription.active()) return;
+    impressionSubscription = OnImpressionSuccess().Subscribe(
+        [](const sdk::ads::ImpressionData* data) { OnAdImpressionSuccess(data); });
 }
 
 bool AdImpressionTrack::registered() { return impressionSubscription.active(); }
 
-engine::Event<const ImpressionData&>& AdImpressionTrack::OnImpressionSuccess() { return ImpressionEvent(); }
+engine::Event<const sdk::ads::ImpressionData*>& AdImpressionTrack::OnImpressionSuccess() {
+    return sdk::ads::MediationImpressions::OnImpressionSuccess();
+}
+
+void AdImpressionTrack::OnAdImpressionSuccess(const sdk::ads::ImpressionData* impressionData) {
+    SendAdImpressionEvent(impressionData);
+}
+
+void AdImpressionTrack::SendAdImpressionEvent(const sdk::ads::ImpressionData* impressionData) {
+    if (impressionData) SingularManager::SendAdImpressionEvent(*impressionData);
+}

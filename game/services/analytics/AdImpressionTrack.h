@@ -1,21 +1,23 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Event.h"
+#include "sdk/ads/Impression.h"
 
-// Ad revenue per impression, reported to attribution.
-struct ImpressionData {
-    std::string adNetwork;
-    double revenue = 0.0;
-};
-
+// Hands every impression of the mediation SDK to attribution as ad revenue. This is the one
+// path by which ad revenue reaches attribution, so one impression makes one report.
 class AdImpressionTrack {
 public:
     AdImpressionTrack() = delete;
-    // Subscribes the revenue report to the mediation's impression event.
+    static constexpr const char* LogTag = "[AdImpressionTrack] ";
+
+    // Subscribes OnAdImpressionSuccess to the mediation's impression event, once a run
+    // however often it is called.
     static void Register();
     static bool registered();
-    // The mediation's impression-success event.
-    static engine::Event<const ImpressionData&>& OnImpressionSuccess();
+    // The mediation SDK's impression-success event.
+    static engine::Event<const sdk::ads::ImpressionData*>& OnImpressionSuccess();
+
+    // Both forward an impression that carries data to SingularManager; no data, no report.
+    static void OnAdImpressionSuccess(const sdk::ads::ImpressionData* impressionData);
+    static void SendAdImpressionEvent(const sdk::ads::ImpressionData* impressionData);
 };
