@@ -1,5 +1,6 @@
 #include "app/kordavin/HeadlessGame.h"
 
+#include "app/kordavin/TimeServiceRun.h"
 #include "content/maps/MapScenes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Clock.h"
@@ -26,6 +27,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Boot(const std::filesystem::path& da
     run->game_->GetSystem<TransferPacer>().SetHost(run->adHost_.host());
     run->embedded_ = EmbeddedBackend::Open(*run->game_, dataFolder, seed, {}, error);
     if (!run->embedded_) return nullptr;
+    run->timeService_ = StartTimeService(*run->game_);
 
     engine::SceneManager::LoadScene("Loader_Online");
     bool pressed = false;

@@ -8,6 +8,7 @@
 #include "app/kordavin/AdHostRun.h"
 #include "app/kordavin/EmbeddedBackend.h"
 #include "engine/core/Engine.h"
+#include "sdk/timeservice/TimeService.h"
 
 // The game booted headless on the test clock and the embedded default, signed in as a guest
 // and standing in its first scene after sign-in: what the benchmarks and the in-process road
@@ -33,5 +34,6 @@ private:
     std::unique_ptr<engine::Engine> game_;
     AdHostRun adHost_;
     std::unique_ptr<EmbeddedBackend> embedded_;
+    std::unique_ptr<sdk::timeservice::TimeService> timeService_;
     int frame_ = 0;
 };

@@ -36,6 +36,7 @@
 #include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
+#include "app/kordavin/TimeServiceRun.h"
 #include "app/kordavin/WindowRun.h"
 #include "content/maps/MapScenes.h"
 #include "content/scenes/Scenes.h"
@@ -432,6 +433,9 @@ int main(int argc, char** argv) {
         return 4;
     }
     sdk::backend::LocalBackend* backend = &embedded->backend();
+    // The time service tells the calendar's time; without it the jump event stays closed.
+    auto timeService = StartTimeService(game);
+    if (!timeService) Say("the time service found no free port: the internet time fails");
 
     // The road ends once start-up has loaded its first scene after sign-in; a boot scene
     // without a loader (--scene MainMenu) has no start-up, and its own load ends the road.

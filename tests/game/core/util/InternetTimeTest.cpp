@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/util/InternetTime.h"
+#include "sdk/timeservice/TimeService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FakeTimeServer.h"
 
@@ -148,6 +149,72 @@ TEST_F(InternetTimeTest, NoConfiguredServiceFailsOnALaterFrame) {
         Step(2);
         EXPECT_EQ(out.failure.value_or(""), "Error: no time service is configured") << host;
     }
+}
+
+// The game's time service on this machine, with the calendar held still so that the answered
+// time is exact.
+class InternetTimeServiceTest : public InternetTimeTest {
+protected:
+    void SetUp() override {
+        InternetTimeTest::SetUp();
+        clock().SetFrameDelta(0.0);
+        calendar().SetUtcNowTicks(start.ticks());
+        calendar().SetLocalOffsetMinutes(90);
+    }
+    engine::TestUtcClock& calendar() { return dynamic_cast<engine::TestUtcClock&>(engine().utcClock()); }
+
+    const engine::DateTime start =
+        *engine::DateTime::FromParts(2026, 12, 28, 5, 59, 58, 750, engine::DateTimeKind::Utc);
+};
+
+using sdk::timeservice::TimeService;
+
+TEST_F(InternetTimeServiceTest, TheClientReadsTheEngineCalendarAsLocalTimeInWholeSeconds) {
+    TimeService service;
+    ASSERT_TRUE(service.bound());
+    service.Follow(engine());
+
+    auto out = Ask(1e9, service.port());
+    ASSERT_TRUE(out.time) << out.failure.value_or("");
+    EXPECT_EQ(*out.time,
+              *engine::DateTime::FromParts(2026, 12, 28, 7, 29, 58, 0, engine::DateTimeKind::Local))
+        << "UTC plus the device's 90 minutes, the 750 ms dropped";
+    EXPECT_EQ(service.Requests(), 1);
+
+    // A week on: the moved calendar moves the service's time.
+    calendar().AdvanceSeconds(7 * 24 * 3600 + 0.5);
+    out = Ask(1e9, service.port());
+    ASSERT_TRUE(out.time) << out.failure.value_or("");
+    EXPECT_EQ(out.time->ToUniversalTime(),
+              *engine::DateTime::FromParts(2027, 1, 4, 5, 59, 59, 0, engine::DateTimeKind::Utc));
+}
+
+TEST_F(InternetTimeServiceTest, TwoServicesEachAnswerTheirOwnTime) {
+    TimeService first;
+    TimeService second;
+    ASSERT_NE(first.port(), second.port());
+    first.SetUnixMilliseconds(start.ToUnixMilliseconds());
+    second.SetUnixMilliseconds(start.AddDays(1).ToUnixMilliseconds());
+
+    auto a = Ask(1e9, first.port());
+    auto b = Ask(1e9, second.port());
+    ASSERT_TRUE(a.time && b.time);
+    EXPECT_EQ(*b.time - *a.time, engine::TimeSpan::FromDays(1));
+    EXPECT_EQ(first.Requests(), 1);
+    EXPECT_EQ(second.Requests(), 1);
+}
+
+TEST_F(InternetTimeServiceTest, AStoppedServiceGivesTheFailurePath) {
+    TimeService service;
+    service.Follow(engine());
+    const int port = service.port();
+    service.Stop();
+
+    auto out = Ask(1e9, port);
+    EXPECT_FALSE(out.time);
+    ASSERT_TRUE(out.failure);
+    EXPECT_EQ(out.failure->rfind("Error: ", 0), 0u) << *out.failure;
+    EXPECT_EQ(service.Requests(), 0);
 }
 
 }  // namespace
