@@ -36,7 +36,9 @@
 #include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
+#include "app/kordavin/RetentionReport.h"
 #include "app/kordavin/TimeServiceRun.h"
+#include "app/kordavin/UtcStart.h"
 #include "app/kordavin/WindowRun.h"
 #include "content/maps/MapScenes.h"
 #include "content/scenes/Scenes.h"
@@ -74,6 +76,7 @@ struct Options {
     std::string adUser = "watch";
     bool adUserGiven = false;
     OfflineOption offline;
+    UtcStartOption utc;
 };
 
 void PrintUsage() {
@@ -110,6 +113,7 @@ void PrintUsage() {
     std::printf("%s", AdHostUsage());
     std::printf("%s", AdFillUsage());
     std::printf("%s", OfflineUsage());
+    std::printf("%s", UtcUsage());
     std::printf("%s", AdItemsUsage());
     std::printf("%s", WindowUsage());
     std::printf("%s", ModesUsage());
@@ -219,6 +223,11 @@ int Parse(int argc, char** argv, Options& options) {
             }
         } else if (int offline = ParseOfflineOption(argc, argv, i, options.offline, reason); offline != 0) {
             if (offline < 0) {
+                std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
+                return 1;
+            }
+        } else if (int utc = ParseUtcOption(argc, argv, i, options.utc, reason); utc != 0) {
+            if (utc < 0) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
                 return 1;
             }
@@ -366,9 +375,9 @@ int main(int argc, char** argv) {
     config.systemLanguage = options.language.value_or(kordavin::PlayerSenses::EnvironmentLanguage());
     Say("random seed " + std::to_string(config.randomSeed) + " (repeat the run with --seed)");
     // The runner's clocks: frames at 60 a second, and the calendar that the game, its time
-    // service and its backend read, which `--away` moves on.
+    // service and its backend read, from `--utc` on, which `--away` moves on.
     auto clock = std::make_shared<engine::TestClock>();
-    auto calendar = std::make_shared<engine::TestUtcClock>(clock.get());
+    auto calendar = std::make_shared<engine::TestUtcClock>(clock.get(), UtcStartTicks(options.utc));
     engine::Engine game(config, clock, calendar);
     // The maps are built from their designers' files, which the engine's resources hold.
     content::maps::RegisterMapScenes();
@@ -419,6 +428,7 @@ int main(int argc, char** argv) {
     game.GetSystem<TransferPacer>().SetHost(adHost.host());
     game.GetSystem<AdsReport>().SetSay(Say);
     game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
+    game.GetSystem<RetentionReport>().SetSay(Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
     const bool quietAds =

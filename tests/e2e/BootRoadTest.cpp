@@ -31,7 +31,8 @@ TEST(BootRoadTest, AFreshDeviceBootsAsAGuestAndTheNextRunSignsInAtOnce) {
     // The social SDK's activation is booked, and the log stays in the data folder.
     EXPECT_TRUE(Has(first, "analytics [social] app_activated, 0 parameters"));
     EXPECT_TRUE(Has(first, "analytics log: " + (data.path() / "analytics.jsonl").string()));
-    EXPECT_TRUE(Has(first, "analytics counters: none"));
+    // The first day's retention report is the only count on a fresh device.
+    EXPECT_TRUE(Has(first, "analytics counters: player_lifetime 1\n"));
     std::ifstream log(data.path() / "analytics.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(log, line));
