@@ -183,6 +183,9 @@ TEST_F(InternetTimeServiceTest, TheClientReadsTheEngineCalendarAsLocalTimeInWhol
 
     // A week on: the moved calendar moves the service's time.
     calendar().AdvanceSeconds(7 * 24 * 3600 + 0.5);
+    // The service takes the calendar's time at the start of a frame; asking before one would
+    // race the request against it.
+    Step();
     out = Ask(1e9, service.port());
     ASSERT_TRUE(out.time) << out.failure.value_or("");
     EXPECT_EQ(out.time->ToUniversalTime(),
