@@ -108,7 +108,7 @@ TEST_F(AttributionReportTest, APurchaseMakesOneProductReportNotRestoredWithoutAt
     EXPECT_TRUE(Attribution::Instance().reports().empty()) << "nothing listens before Init";
 
     // The component sets the reporting up when it starts.
-    engine::GameObject::Create("Singular").AddComponent<SingularManager>();
+    engine::GameObject::Create("Attribution").AddComponent<SingularManager>();
     Step();
     ASSERT_TRUE(SingularManager::initialized());
 
