@@ -1,5 +1,6 @@
 // The ad library's cost in a frame: the settled manager's frame against an empty frame, the
-// frame while the module ticks and the request worker polls, 1,000 network callbacks from four
+// frame while the module ticks and the request worker polls, the second network's module and
+// its stand-in's frame, 1,000 network callbacks from four
 // threads drained and relayed to the manager in one frame, the bare queue's drain, choosing the
 // sub-configuration in a large configuration and the counter handler's frame step; and a
 // lasting counter's flushed save beside a plain save of the preferences. Prints each against
@@ -24,7 +25,9 @@
 #include "game/ads/mediation/AdMobManager.h"
 #include "game/ads/mediation/AdParameters.h"
 #include "game/ads/mediation/BlockingQueue.h"
+#include "game/ads/mediation/IronSourceManager.h"
 #include "game/ads/mediation/ModuleManager.h"
+#include "game/core/base/ParameterManager.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/android/ConnectivityPlugin.h"
 
@@ -74,6 +77,30 @@ void BM_FrameWithModuleAndWorkerPolling(benchmark::State& state) {
         static_cast<double>(polled) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWithModuleAndWorkerPolling)->Unit(benchmark::kMicrosecond);
+
+// The second network's module started on its stand-in, the core's part of a frame done by
+// hand: its per-frame step and the polls of the interstitial and the five rewarded slots. The
+// network holds its ads, so nothing more is asked of it.
+void BM_FrameWithSecondNetwork(benchmark::State& state) {
+    engine::Engine e({}, std::make_shared<engine::TestClock>());
+    QEL::ProjectPluginParameters::ParameterManager::SetOverride(
+        QEL::Ads::Internal::IronSourceManager::kAppKeyParameter, "bench-key");
+    QEL::Ads::Internal::IronSourceManager module;
+    module.Init("", "", "", {}, "");
+    module.FetchInterstitial();
+    e.RunFrames(5);
+    if (!module.IsInterstitialLoaded() || !module.IsRewardedVideoLoaded(1))
+        state.SkipWithError("the second network holds no ads");
+    int loaded = 0;
+    for (auto _ : state) {
+        e.Step();
+        module.Tick();
+        loaded += module.IsInterstitialLoaded() ? 1 : 0;
+        for (int slot = 1; slot <= 5; ++slot) loaded += module.IsRewardedVideoLoaded(slot) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(loaded);
+}
+BENCHMARK(BM_FrameWithSecondNetwork)->Unit(benchmark::kMicrosecond);
 
 // Four threads each hand the module's rewarded units 250 loaded ads, as the network's
 // callbacks would; one frame's Tick then drains the 1,000 actions and relays each through the
@@ -244,6 +271,11 @@ int main(int argc, char** argv) {
             "a "
             "60 fps frame (goal < 0.1 %%)\n",
             polling - empty, 100.0 * (polling - empty) / kFrameMicroseconds);
+    if (const double second = get("BM_FrameWithSecondNetwork"); second >= 0 && empty >= 0)
+        std::printf(
+            "a frame with the second network's module and its stand-in: %.3f us over an empty frame, %.4f %% "
+            "of a 60 fps frame (goal < 0.1 %%)\n",
+            second - empty, 100.0 * (second - empty) / kFrameMicroseconds);
     if (const double relay = get("BM_Relay1000CallbacksFromFourThreads"); relay >= 0)
         std::printf(
             "1,000 callbacks from four threads drained and relayed in one frame: %.2f us, %.3f %% of a 60 "

@@ -168,6 +168,11 @@ const char* AdItemsUsage() {
            "  --ads mock                 run as a development host with the mock ad module; press the\n"
            "                             first mock ad that shows, and while none does, ask for slot 1's\n"
            "                             rewarded video once it is loaded, as a rewarded button would\n"
+           "  --ads second               serve the ad rules with the second ad network as the mediation\n"
+           "                             switch (unless --ad-config gives others); print its module, what\n"
+           "                             it tells the network, and ask for slot 1's rewarded video once\n"
+           "                             it is loaded\n"
            "  --ad-user watch|skip       the player at a mock rewarded ad presses Success (watch, the\n"
-           "                             default) or Failure (skip); needs --ads mock\n";
+           "                             default) or Failure (skip); with --ads second the network's user\n"
+           "                             watches every ad to its end or closes it early\n";
 }

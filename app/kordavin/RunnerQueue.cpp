@@ -5,6 +5,7 @@
 #include "app/kordavin/AdItems.h"
 #include "app/kordavin/CallItem.h"
 #include "app/kordavin/QueueItems.h"
+#include "app/kordavin/SecondNetworkItem.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct ItemKind {
 constexpr ItemKind kKinds[] = {
     {PressItem::kOption, PressItem::Make},
     {AwayItem::kOption, AwayItem::Make},
-    {MockAdItem::kOption, MockAdItem::Make},
+    {MockAdItem::kOption, MakeAdsItem},
     {BirthDateItem::kOption, BirthDateItem::Make},
     {CallItem::kOption, CallItem::Make},
 };

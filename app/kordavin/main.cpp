@@ -20,6 +20,7 @@
 #include "app/kordavin/AdHostRun.h"
 #include "app/kordavin/AdItems.h"
 #include "app/kordavin/AdsReport.h"
+#include "app/kordavin/SecondNetworkItem.h"
 #include "app/kordavin/AdTrafficReport.h"
 #include "app/kordavin/AnalyticsReport.h"
 #include "app/kordavin/BikeTestMode.h"
@@ -146,8 +147,8 @@ std::optional<std::string> ParseCount(std::string_view option, const char* text,
 bool CheckAdItems(const Options& options, std::string& reason) {
     const int mock = options.queue.Position(MockAdItem::kOption);
     const int birthDate = options.queue.Position(BirthDateItem::kOption);
-    if (options.adUserGiven && mock < 0) {
-        reason = "--ad-user needs --ads mock";
+    if (options.adUserGiven && mock < 0 && !options.queue.Has(SecondNetworkItem::kOption)) {
+        reason = "--ad-user needs --ads mock or --ads second";
         return false;
     }
     if (mock >= 0 && birthDate > mock) {
@@ -426,6 +427,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     game.GetSystem<TransferPacer>().SetHost(adHost.host());
+    if (options.queue.Has(SecondNetworkItem::kOption)) ServeSecondNetworkRules(adHost, options.adHost);
     game.GetSystem<AdsReport>().SetSay(Say);
     game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
     game.GetSystem<RetentionReport>().SetSay(Say);

@@ -38,6 +38,8 @@ class AdHost {
 public:
     static constexpr const char* kAgeConfigPath = "/age_config.json";
     static constexpr const char* kAdConfigPath = "/ad_config.json";
+    // The shipped ad rules with the second ad network as the mediation switch.
+    static constexpr const char* kSecondNetworkAdConfigPath = "/ad_config_second.json";
     // Longest file ServeFile takes.
     static constexpr std::size_t kMaxFileBytes = 256 * 1024;
 

@@ -1,10 +1,21 @@
+#include <utility>
+
 #include "sdk/adhost/AdHost.h"
 
 namespace sdk::adhost {
 
 // What the host serves by default: the age gate off, the application rated T; the shipped ad
 // rules (one "all" group, an interstitial after 3 races, then every 2) from the first run on.
+// The second network's configuration is those rules with its own id and switch.
 std::string AdHost::Fixture(const std::string& path) {
+    if (path == kSecondNetworkAdConfigPath) {
+        std::string rules = Fixture(kAdConfigPath);
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"\"kordavin-host-1\"", "\"kordavin-host-second\""},
+              {"\"mediationSwitch\": \"admob\"", "\"mediationSwitch\": \"ironsource\""}})
+            rules.replace(rules.find(from), from.size(), to);
+        return rules;
+    }
     if (path == kAdConfigPath)
         return R"({
     "id": "kordavin-host-1",

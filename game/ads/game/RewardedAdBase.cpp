@@ -81,7 +81,8 @@ void RewardedAdBase::ShowRewardedVideo() {
     // Only this show's unit pays this button, and only until the video is gone: a later
     // reward of another slot, or of this one shown elsewhere, must not pay it again.
     engine::Handle<RewardedAdBase> self(this);
-    auto ours = [shown = *unit](const std::string& id) { return id == shown; };
+    // A network that names no unit reports this show's outcome with an empty id.
+    auto ours = [shown = *unit](const std::string& id) { return id == shown || id.empty(); };
     auto& events = MyAdManager::Events();
     outcome_ += events.RewardedVideoReceiveRewardFailedEvent.Subscribe(*this, [self, ours](const std::string& id) {
         if (auto* b = self.Get(); b && ours(id)) b->RewardedVideoReceiveRewardFailedEvent(id);
@@ -93,7 +94,11 @@ void RewardedAdBase::ShowRewardedVideo() {
         if (auto* b = self.Get(); b && ours(id)) b->StopWaitingForOutcome();
     };
     outcome_ += events.RewardedVideoDismissedEvent.Subscribe(*this, gone);
-    outcome_ += events.RewardedVideoFailedToPlayEvent.Subscribe(*this, gone);
+    // A failure to play may carry the network's error text for an id; only one video plays
+    // at a time, so any failure means this show's outcome will not come.
+    outcome_ += events.RewardedVideoFailedToPlayEvent.Subscribe(*this, [self](const std::string&) {
+        if (auto* b = self.Get()) b->StopWaitingForOutcome();
+    });
 }
 
 void RewardedAdBase::StopWaitingForOutcome() { outcome_.Clear(); }

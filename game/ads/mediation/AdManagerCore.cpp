@@ -4,9 +4,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/format/AsciiText.h"
 #include "engine/format/NumberFormat.h"
+#include "game/ads/mediation/AdSetupError.h"
 #include "game/ads/mediation/AdUtils.h"
 #include "game/ads/mediation/AdsListener.h"
 #include "game/ads/mediation/ConfigAddress.h"
@@ -201,8 +203,17 @@ void AdManagerCore::InitializeMediationSource() {
     Internal::AdsListener::Init();
     ListenForEvents();
     const AdParameters& p = AdParameters::current;
-    adSetter->Init(p.appId, p.entryInterstitialAdUnitId, p.ingameInterstitialAdUnitId,
-                   p.rewardedVideoAdUnitId, bannerAdUnitId);
+    try {
+        adSetter->Init(p.appId, p.entryInterstitialAdUnitId, p.ingameInterstitialAdUnitId,
+                       p.rewardedVideoAdUnitId, bannerAdUnitId);
+    } catch (const Internal::AdSetupError& error) {
+        // The module cannot start (a parameter it needs is missing): no ads this run.
+        moduleOutcome_ = "set-up error: " + std::string(error.what());
+        engine::Debug::LogError(std::string(kTag) + "set-up error, no ads this run: " + error.what());
+        adSetter.reset();
+        stage_ = Stage::SetUpFailed;
+        return;
+    }
     if (!configHandler->IsEntryInterstitialEnabled()) adSetter->SwitchMainInterstitialToIngame();
     adSetterInitialized = true;
     moduleOutcome_ = "module " + Internal::ModuleManager::moduleClassName();
