@@ -2,6 +2,7 @@
 
 #include "engine/core/StaticReset.h"
 #include "game/services/analytics/SingularManager.h"
+#include "sdk/ads/MediationNetwork.h"
 
 namespace {
 engine::Subscription impressionSubscription;
@@ -19,8 +20,8 @@ void AdImpressionTrack::Register() {
 
 bool AdImpressionTrack::registered() { return impressionSubscription.active(); }
 
-engine::Event<const sdk::ads::ImpressionData*>& AdImpressionTrack::OnImpressionSuccess() {
-    return sdk::ads::MediationImpressions::OnImpressionSuccess();
+engine::SyncEvent<const sdk::ads::ImpressionData*>& AdImpressionTrack::OnImpressionSuccess() {
+    return sdk::ads::MediationNetwork::Current().events().impression;
 }
 
 void AdImpressionTrack::OnAdImpressionSuccess(const sdk::ads::ImpressionData* impressionData) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/core/data/tables/PurchaseEvents.h"
-#include "sdk/ads/Impression.h"
+#include "sdk/ads/MediationTypes.h"
 
 // The attribution reports: the revenue of each ad impression and each completed store
 // purchase. Also a component, which sets the reporting up when it starts.

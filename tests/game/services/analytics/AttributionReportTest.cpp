@@ -12,7 +12,6 @@
 #include "game/menus/shop/IapManager.h"
 #include "game/services/analytics/AdImpressionTrack.h"
 #include "game/services/analytics/SingularManager.h"
-#include "sdk/ads/Impression.h"
 #include "sdk/attribution/Attribution.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
@@ -60,7 +59,7 @@ class ImpressionRevenueTest : public AttributionReportTest,
 TEST_P(ImpressionRevenueTest, OneImpressionMakesOneRevenueReportWithItsSixDetails) {
     AdImpressionTrack::Register();
     const auto data = Impression(GetParam().revenue);
-    sdk::ads::MediationImpressions::OnImpressionSuccess().Raise(&data);
+    AdImpressionTrack::OnImpressionSuccess().Raise(&data);
 
     const auto reports = Attribution::Instance().reports();
     ASSERT_EQ(reports.size(), 1u);
@@ -79,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Revenue, ImpressionRevenueTest,
 
 TEST_F(AttributionReportTest, AnImpressionWithoutDataIsNotReported) {
     AdImpressionTrack::Register();
-    sdk::ads::MediationImpressions::OnImpressionSuccess().Raise(nullptr);
+    AdImpressionTrack::OnImpressionSuccess().Raise(nullptr);
     EXPECT_TRUE(Attribution::Instance().reports().empty());
     EXPECT_TRUE(logLines.empty());
 }
@@ -89,12 +88,12 @@ TEST_F(AttributionReportTest, RegisterAndInitTwiceSubscribeOnceEach) {
     AdImpressionTrack::Register();
     SingularManager::Init();
     SingularManager::Init();
-    EXPECT_EQ(sdk::ads::MediationImpressions::OnImpressionSuccess().SubscriberCount(), 1u);
+    EXPECT_EQ(AdImpressionTrack::OnImpressionSuccess().SubscriberCount(), 1u);
     EXPECT_EQ(IapManager::OnPurchaseSucceededEvent().SubscriberCount(), 1u);
     EXPECT_TRUE(Attribution::Instance().initialized());
 
     const auto data = Impression(0.5);
-    sdk::ads::MediationImpressions::OnImpressionSuccess().Raise(&data);
+    AdImpressionTrack::OnImpressionSuccess().Raise(&data);
     IapManager::OnPurchaseCompleted(
         StoreProduct{"hard_pack_1", "com.game.hard1", "T-1", "receipt", 4.99, "EUR"});
     const auto reports = Attribution::Instance().reports();
