@@ -8,6 +8,7 @@
 #include "game/core/data/content/Content.h"
 #include "game/core/data/content/ContentData.h"
 #include "server/Database.h"
+#include "server/JumpEventReset.h"
 
 namespace server {
 
@@ -137,6 +138,7 @@ sdk::backend::LocalAnswer GameServer::Login() {
     if (!tx.ok()) return StoreFault("no transaction");
     auto profile = LoadProfile(error);
     if (!profile) return StoreFault(error);
+    RefreshJumpEventReset(*profile);
     // A fresh store keeps the seeded profile from its first sign-in on.
     if (!SaveProfile(*profile, error) || !tx.Commit(error)) return StoreFault(error);
     return sdk::backend::LocalAnswer::Reply(engine::JsonUtility::ToJson(*profile));

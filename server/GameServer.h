@@ -53,6 +53,7 @@ public:
 
     // The rules, one transaction each. The sign-in's call may come from the thread its
     // sign-in completed on, so every entry point takes the server's lock.
+    // The stored profile, carrying the jump event's next weekly reset (as every rule's save does).
     sdk::backend::LocalAnswer Login();
     sdk::backend::LocalAnswer TryEnterChampionship(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer AddBotRecording(const std::optional<std::string>& payload);

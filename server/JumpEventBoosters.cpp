@@ -17,6 +17,7 @@
 #include "game/core/remote/RemoteConfigRecords.h"
 #include "server/CrateContents.h"
 #include "server/Database.h"
+#include "server/JumpEventReset.h"
 #include "server/GameServer.h"
 
 namespace server {
@@ -74,6 +75,8 @@ LocalAnswer GameServer::ChangeProfile(const std::function<LocalAnswer(PrefsData&
     if (!tx.ok()) return LocalAnswer::Fault("INTERNAL: the game server's store failed");
     auto profile = LoadProfile(error);
     if (!profile) return LocalAnswer::Fault("INTERNAL: the game server's store failed");
+    // Replies that carry the whole profile carry the reset to come, not one that has passed.
+    RefreshJumpEventReset(*profile);
     ServerRandom random(StoredRandomState());
     LocalAnswer answer = change(*profile, random);
     // A refusal leaves the store as it was: the transaction is rolled back.

@@ -4,9 +4,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+class BikeStatsPopup;
 class ChampionshipMenuController;
+class LootboxPopup;
 class MenuBase;
 class TooltipPopup;
+struct LootboxData;
+struct PartsPresetSO;
 
 // The main-menu scene's registry of its main screens. Code anywhere reaches a screen of the
 // current main menu through the static accessors, which give none without a registry (before
@@ -21,6 +25,8 @@ public:
     engine::Handle<MenuBase> choseGameModeMenu;
     engine::Handle<TooltipPopup> tooltipPopup;
     engine::Handle<ChampionshipMenuController> championshipController;
+    engine::Handle<LootboxPopup> lootboxPopup;
+    engine::Handle<BikeStatsPopup> bikeStatsPopup;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -30,6 +36,12 @@ public:
     static MenuBase* GetShopMenu();
     static TooltipPopup* GetTooltipPopup();
     static ChampionshipMenuController* GetChampionshipController();
+    // The crate preview of a crate definition; the popup shows its own copy of the crate.
+    // Nothing without a registry or the popup. Defined beside the popup (game/menus/lootbox).
+    static void ShowLootboxPopup(LootboxData lootboxData);
+    // The stats of a parts preset; nothing without a registry or the popup. Defined beside the
+    // popup (game/menus/garage).
+    static void ShowBikeStatsPopup(const PartsPresetSO& partsPresetSO);
 
     void Awake() override;
 };

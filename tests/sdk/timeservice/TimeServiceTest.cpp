@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/format/DateTime.h"
+#include "engine/net/WebRequest.h"
 #include "sdk/timeservice/TimeService.h"
 #include "tests/support/EngineTest.h"
 
@@ -12,34 +13,48 @@ namespace {
 
 using sdk::timeservice::TimeService;
 
-// One GET of the service's path, as any HTTP client would make it.
-httplib::Result Get(int port, const std::string& path = TimeService::kPath) {
-    httplib::Client client(TimeService::kHost, port);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(5);
-    return client.Get(path);
-}
+struct Reply {
+    bool ok = false;
+    long status = 0;
+    std::string contentType;
+    std::string body;
+    std::string error;
+};
 
 class TimeServiceTest : public testing_support::EngineTest {
 protected:
     engine::TestUtcClock& calendar() { return dynamic_cast<engine::TestUtcClock&>(engine().utcClock()); }
+
+    // One GET of a path of the service, as any HTTP client would make it.
+    Reply Get(int port, const std::string& path = TimeService::kPath) {
+        auto request = engine::WebRequest::Get("http://" + std::string(TimeService::kHost) + ":" +
+                                               std::to_string(port) + path);
+        request.Send();
+        engine().RunUntil([&] { return request.isDone(); }, 20'000'000);
+        Reply reply;
+        reply.status = request.responseCode();
+        reply.ok = request.isDone() && reply.status > 0;
+        reply.contentType = request.GetResponseHeader("Content-Type");
+        reply.body = request.text();
+        reply.error = request.error();
+        return reply;
+    }
 };
 
 TEST_F(TimeServiceTest, AnswersTheTimeItIsGivenAsMillisecondsInJson) {
     TimeService service;
     ASSERT_TRUE(service.bound());
     service.SetUnixMilliseconds(1'767'607'200'123);
-    auto reply = Get(service.port());
-    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
-    EXPECT_EQ(reply->status, 200);
-    EXPECT_EQ(reply->get_header_value("Content-Type"), "application/json");
-    EXPECT_EQ(reply->body, R"({"ts":1767607200123})");
-    EXPECT_EQ(nlohmann::json::parse(reply->body)["ts"].get<std::int64_t>(), 1'767'607'200'123);
+    const Reply reply = Get(service.port());
+    ASSERT_TRUE(reply.ok) << reply.error;
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentType, "application/json");
+    EXPECT_EQ(reply.body, R"({"ts":1767607200123})");
+    EXPECT_EQ(nlohmann::json::parse(reply.body)["ts"].get<std::int64_t>(), 1'767'607'200'123);
     EXPECT_EQ(service.Requests(), 1);
 
-    auto other = Get(service.port(), "/system/other");
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->status, 404) << "only the time path answers";
+    const Reply other = Get(service.port(), "/system/other");
+    EXPECT_EQ(other.status, 404) << "only the time path answers";
 }
 
 TEST_F(TimeServiceTest, FollowsTheEngineCalendarFrameByFrame) {
@@ -57,9 +72,9 @@ TEST_F(TimeServiceTest, FollowsTheEngineCalendarFrameByFrame) {
     EXPECT_EQ(service.unixMilliseconds(), start) << "a moved clock shows from the next frame";
     Step();
     EXPECT_EQ(service.unixMilliseconds(), start + 7LL * 24 * 3600 * 1000);
-    auto reply = Get(service.port());
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->body, TimeService::Body(start + 7LL * 24 * 3600 * 1000));
+    const Reply reply = Get(service.port());
+    ASSERT_TRUE(reply.ok) << reply.error;
+    EXPECT_EQ(reply.body, TimeService::Body(start + 7LL * 24 * 3600 * 1000));
 
     clock().SetFrameDelta(0.5);
     Step(2);
@@ -75,12 +90,8 @@ TEST_F(TimeServiceTest, TwoServicesListenOnTwoPorts) {
     EXPECT_NE(first.port(), second.port());
     first.SetUnixMilliseconds(1000);
     second.SetUnixMilliseconds(2000);
-    auto a = Get(first.port());
-    auto b = Get(second.port());
-    ASSERT_TRUE(a);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(a->body, R"({"ts":1000})");
-    EXPECT_EQ(b->body, R"({"ts":2000})");
+    EXPECT_EQ(Get(first.port()).body, R"({"ts":1000})");
+    EXPECT_EQ(Get(second.port()).body, R"({"ts":2000})");
 }
 
 TEST_F(TimeServiceTest, AStoppedServiceAnswersNothingAndAFollowedEngineGoesOn) {
@@ -90,7 +101,9 @@ TEST_F(TimeServiceTest, AStoppedServiceAnswersNothingAndAFollowedEngineGoesOn) {
     service->Follow(engine());
     service->Stop();
     service->Stop();  // a second stop is harmless
-    EXPECT_FALSE(Get(port)) << "nobody listens on the port any more";
+    const Reply refused = Get(port);
+    EXPECT_FALSE(refused.ok) << "nobody listens on the port any more";
+    EXPECT_FALSE(refused.error.empty());
     service.reset();
     Step(3);  // the engine no longer hands its time to a service that is gone
 }
