@@ -1,31 +1,25 @@
-// The real `kordavin` running its queue in command-line order: calls before and after a duel.
+// The real `kordavin` with a duel in its queue: calls before and after the duel in command-line
+// order, and `--booster N`, whose hands choose, equip and ready a booster in the pre-race menu,
+// paid from the boosters the local game server keeps.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/KordavinRun.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
+using e2e::Count;
+using e2e::FirstMissingInOrder;
 using e2e::Has;
 using e2e::ProgramRun;
 
 ProgramRun OnFreshData(const std::string& arguments) {
     testing_support::TempDir data;
     return e2e::Kordavin(e2e::DataOption(data.path()) + arguments + " --seed 7");
-}
-
-// The first of `lines` that the run did not print after the one before it; empty when all
-// stand in that order.
-std::string FirstMissingInOrder(const ProgramRun& run, std::initializer_list<const char*> lines) {
-    std::size_t at = 0;
-    for (const char* line : lines) {
-        at = run.output.find(line, at);
-        if (at == std::string::npos) return line;
-    }
-    return {};
 }
 
 TEST(DuelQueueRun, CallsBeforeAndAfterTheDuelRunWhereTheyStand) {
@@ -50,5 +44,57 @@ TEST(DuelQueueRun, ADuelThatDoesNotEndInTheMainMenuEndsTheRunBeforeTheItemsAfter
     EXPECT_FALSE(Has(run, "call BuyBooster:0,0"));
     EXPECT_TRUE(Has(run, "kordavin: --duel did not end back in the main menu\n"));
 }
+
+TEST(BoosterDuelRun, BoosterZeroIsBoughtThenUsedInTheDuelAndOneIsGone) {
+    const ProgramRun run = OnFreshData("--call BuyBooster:0,0 --duel --booster 0");
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(FirstMissingInOrder(run, {"call BuyBooster:0,0: ok: boosters 2,1,1\n",
+                                        "state WaitForPlayersToLoadGame\n",
+                                        "booster menu shown: boosters 2,1,1\n",
+                                        "the player chooses booster nitro (0)\n",
+                                        "pressed: ChooseBoosterMenu/Panel/Items/Booster0 ",
+                                        "pressed: ChooseBoosterMenu/Panel/EquipButton ",
+                                        "pressed: ChooseBoosterMenu/Panel/ReadyButton ",
+                                        "backend call: OnUseBooster\n",
+                                        "booster use: used, boosters 1,1,1\n",
+                                        "bot's booster: ",
+                                        "count 4\nthe countdown restarted at 4\n",
+                                        "state GameStarted\n",
+                                        "back in MainMenu: "}),
+              "");
+    EXPECT_EQ(Count(run, "backend call: OnUseBooster"), 1u);
+    EXPECT_EQ(Count(run, "bot's booster: "), 1u);
+    EXPECT_TRUE(Has(run, "analytics [backend] booster_used_1_1,"));
+}
+
+struct MissCase {
+    const char* name;
+    const char* arguments;
+    const char* says;
+};
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+
+class BoosterNotChosen : public testing::TestWithParam<MissCase> {};
+
+TEST_P(BoosterNotChosen, IsSaidAndTheDuelGoesOnWithoutOne) {
+    const MissCase& c = GetParam();
+    const ProgramRun run = OnFreshData(c.arguments);
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Has(run, c.says));
+    EXPECT_FALSE(Has(run, "pressed: ChooseBoosterMenu/"));
+    EXPECT_FALSE(Has(run, "backend call: OnUseBooster"));
+    EXPECT_TRUE(Has(run, "bot's booster: "));
+    EXPECT_TRUE(Has(run, "back in MainMenu: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoosterNotChosen,
+    testing::Values(MissCase{"none left", "--call UseBooster:0 --duel --booster 0",
+                             "--booster 0: the player owns no nitro; none is chosen\n"},
+                    MissCase{"beyond the menu", "--duel --booster 5",
+                             "--booster 5: the menu lists 3 boosters; none is chosen\n"}),
+    testing_support::CaseName());
 
 }  // namespace
