@@ -57,7 +57,9 @@ DuelBoosters::DuelBoosters(std::optional<int> choice, Say say) : choice_(choice)
     });
 }
 
-std::string DuelBoosters::ItemPath(int position) { return "ChooseBoosterMenu/Panel/Items/Booster" + N(position); }
+std::string DuelBoosters::ItemPath(int position) {
+    return "ChooseBoosterMenu/Panel/Items/Booster" + N(position);
+}
 
 void DuelBoosters::BeginDuel() {
     menuSeen_ = useWaiting_ = useAnswered_ = false;

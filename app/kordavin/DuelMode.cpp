@@ -1,9 +1,8 @@
 #include "app/kordavin/DuelMode.h"
 
-#include "app/kordavin/DuelBoosters.h"
-
 #include <charconv>
 
+#include "app/kordavin/DuelBoosters.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"

@@ -26,12 +26,12 @@ TEST(DuelQueueRun, CallsBeforeAndAfterTheDuelRunWhereTheyStand) {
     const ProgramRun run = OnFreshData("--call BuyBooster:0,0 --duel --call UseBooster:0");
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(FirstMissingInOrder(run, {"call BuyBooster:0,0: ok: boosters 2,1,1\n",
-                                        "pressed: MainMenuScreen/Panel/ChampionshipsButton",
-                                        "state GameStarted\n", "back in MainMenu: ",
-                                        "call UseBooster:0: ok: used, boosters 1,1,1\n",
-                                        "balances: soft 500, hard 10, boosters 1,1,1, "}),
-              "");
+    EXPECT_EQ(
+        FirstMissingInOrder(run, {"call BuyBooster:0,0: ok: boosters 2,1,1\n",
+                                  "pressed: MainMenuScreen/Panel/ChampionshipsButton", "state GameStarted\n",
+                                  "back in MainMenu: ", "call UseBooster:0: ok: used, boosters 1,1,1\n",
+                                  "balances: soft 500, hard 10, boosters 1,1,1, "}),
+        "");
     // The duel says only its own calls, not those of the items around it.
     EXPECT_FALSE(Has(run, "backend call: OnBuyBooster"));
 }
@@ -49,19 +49,15 @@ TEST(BoosterDuelRun, BoosterZeroIsBoughtThenUsedInTheDuelAndOneIsGone) {
     const ProgramRun run = OnFreshData("--call BuyBooster:0,0 --duel --booster 0");
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(FirstMissingInOrder(run, {"call BuyBooster:0,0: ok: boosters 2,1,1\n",
-                                        "state WaitForPlayersToLoadGame\n",
-                                        "booster menu shown: boosters 2,1,1\n",
-                                        "the player chooses booster nitro (0)\n",
-                                        "pressed: ChooseBoosterMenu/Panel/Items/Booster0 ",
-                                        "pressed: ChooseBoosterMenu/Panel/EquipButton ",
-                                        "pressed: ChooseBoosterMenu/Panel/ReadyButton ",
-                                        "backend call: OnUseBooster\n",
-                                        "booster use: used, boosters 1,1,1\n",
-                                        "bot's booster: ",
-                                        "count 4\nthe countdown restarted at 4\n",
-                                        "state GameStarted\n",
-                                        "back in MainMenu: "}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  run, {"call BuyBooster:0,0: ok: boosters 2,1,1\n", "state WaitForPlayersToLoadGame\n",
+                        "booster menu shown: boosters 2,1,1\n", "the player chooses booster nitro (0)\n",
+                        "pressed: ChooseBoosterMenu/Panel/Items/Booster0 ",
+                        "pressed: ChooseBoosterMenu/Panel/EquipButton ",
+                        "pressed: ChooseBoosterMenu/Panel/ReadyButton ", "backend call: OnUseBooster\n",
+                        "booster use: used, boosters 1,1,1\n",
+                        "bot's booster: ", "count 4\nthe countdown restarted at 4\n", "state GameStarted\n",
+                        "back in MainMenu: "}),
               "");
     EXPECT_EQ(Count(run, "backend call: OnUseBooster"), 1u);
     EXPECT_EQ(Count(run, "bot's booster: "), 1u);
@@ -89,12 +85,12 @@ TEST_P(BoosterNotChosen, IsSaidAndTheDuelGoesOnWithoutOne) {
     EXPECT_TRUE(Has(run, "back in MainMenu: "));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BoosterNotChosen,
-    testing::Values(MissCase{"none left", "--call UseBooster:0 --duel --booster 0",
-                             "--booster 0: the player owns no nitro; none is chosen\n"},
-                    MissCase{"beyond the menu", "--duel --booster 5",
-                             "--booster 5: the menu lists 3 boosters; none is chosen\n"}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BoosterNotChosen,
+                         testing::Values(MissCase{"none left", "--call UseBooster:0 --duel --booster 0",
+                                                  "--booster 0: the player owns no nitro; none is chosen\n"},
+                                         MissCase{
+                                             "beyond the menu", "--duel --booster 5",
+                                             "--booster 5: the menu lists 3 boosters; none is chosen\n"}),
+                         testing_support::CaseName());
 
 }  // namespace
