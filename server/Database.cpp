@@ -20,7 +20,10 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
         return nullptr;
     }
     sqlite3_busy_timeout(db->db_, 5000);
-    if (!db->Exec("PRAGMA journal_mode=WAL", error) || !db->Exec("PRAGMA synchronous=FULL", error) ||
+    // In WAL mode NORMAL syncs at checkpoints, not at every commit: a committed call survives
+    // the game crashing or being killed, and the file is never left corrupt; only a power cut
+    // or a crash of the machine itself may lose the last calls before it.
+    if (!db->Exec("PRAGMA journal_mode=WAL", error) || !db->Exec("PRAGMA synchronous=NORMAL", error) ||
         !db->Exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)", error)) {
         return nullptr;
     }
@@ -105,6 +108,7 @@ Database::Transaction::~Transaction() {
     if (!open_) return;
     std::string error;
     db_.Exec("ROLLBACK", error);
+    db_.TransactionEnded(false);
 }
 
 bool Database::Transaction::Commit(std::string& error) {
@@ -114,6 +118,7 @@ bool Database::Transaction::Commit(std::string& error) {
     }
     if (!db_.Exec("COMMIT", error)) return false;
     open_ = false;
+    db_.TransactionEnded(true);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,10 +75,18 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Told as each Transaction ends, committed or rolled back, so that a copy kept in memory
+    // can follow what the file holds.
+    void OnTransactionEnd(std::function<void(bool committed)> hook) { onTransactionEnd_ = std::move(hook); }
+
 private:
     Database() = default;
+    void TransactionEnded(bool committed) {
+        if (onTransactionEnd_) onTransactionEnd_(committed);
+    }
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::function<void(bool committed)> onTransactionEnd_;
 };
 
 }  // namespace server
