@@ -38,6 +38,8 @@ public:
         Statement& operator=(const Statement&) = delete;
 
         bool ok() const { return stmt_ != nullptr; }
+        // Ready to run again: the rows are ended and the parameters cleared.
+        void Reset();
         Statement& Bind(int index, std::int64_t value);
         Statement& Bind(int index, std::string_view text);
         // The next row: true while there is one. Errors end the rows and are kept in `error`.
@@ -87,6 +89,9 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::function<void(bool committed)> onTransactionEnd_;
+    // The key-value table's two statements, prepared once: every call reads and writes it.
+    std::unique_ptr<Statement> get_;
+    std::unique_ptr<Statement> put_;
 };
 
 }  // namespace server
