@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game in Release and plays one duel headless on the embedded local backend, from
 # the boot to the main menu. Extra arguments go to kordavin (for example --seed 7); a mode
-# among them (--duels N, --ride MAP, --bike-test, --record, --replay) replaces the duel.
+# among them (--duels N, --ride MAP, --bike-test, --brake-test, --record, --replay) replaces
+# the duel. The duel comes after them, so that what they queue (--press, --call) goes first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +11,7 @@ cmake --build build/release --target kordavin
 mode=(--duel)
 for argument in "$@"; do
     case "$argument" in
-        --duel | --duels | --ride | --bike-test | --record | --replay | --help | -h) mode=() ;;
+        --duel | --duels | --ride | --bike-test | --brake-test | --record | --replay | --help | -h) mode=() ;;
     esac
 done
-exec ./build/release/app/kordavin "${mode[@]}" "$@"
+exec ./build/release/app/kordavin "$@" "${mode[@]}"

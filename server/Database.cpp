@@ -6,7 +6,12 @@
 
 namespace server {
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    // The statements first: a connection with statements left open does not close.
+    get_.reset();
+    put_.reset();
+    sqlite3_close(db_);
+}
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
@@ -20,7 +25,10 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
         return nullptr;
     }
     sqlite3_busy_timeout(db->db_, 5000);
-    if (!db->Exec("PRAGMA journal_mode=WAL", error) || !db->Exec("PRAGMA synchronous=FULL", error) ||
+    // In WAL mode NORMAL syncs at checkpoints, not at every commit: a committed call survives
+    // the game crashing or being killed, and the file is never left corrupt; only a power cut
+    // or a crash of the machine itself may lose the last calls before it.
+    if (!db->Exec("PRAGMA journal_mode=WAL", error) || !db->Exec("PRAGMA synchronous=NORMAL", error) ||
         !db->Exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)", error)) {
         return nullptr;
     }
@@ -36,20 +44,29 @@ bool Database::Exec(const std::string& sql, std::string& error) {
 }
 
 std::optional<std::string> Database::Get(std::string_view key) {
-    Statement s(*this, "SELECT value FROM meta WHERE key = ?1");
+    if (!get_ || !get_->ok())
+        get_ = std::make_unique<Statement>(*this, "SELECT value FROM meta WHERE key = ?1");
+    Statement& s = *get_;
+    s.Reset();
     s.Bind(1, key);
-    if (!s.Step()) return std::nullopt;
-    return s.Text(0);
+    std::optional<std::string> value;
+    if (s.Step()) value = s.Text(0);
+    s.Reset();
+    return value;
 }
 
 bool Database::Put(std::string_view key, std::string_view value, std::string& error) {
-    Statement s(*this,
-                "INSERT INTO meta (key, value) VALUES (?1, ?2) "
-                "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!put_ || !put_->ok())
+        put_ = std::make_unique<Statement>(*this,
+                                           "INSERT INTO meta (key, value) VALUES (?1, ?2) "
+                                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement& s = *put_;
+    s.Reset();
     s.Bind(1, key).Bind(2, value);
-    if (s.Run()) return true;
-    error = s.error();
-    return false;
+    const bool ran = s.Run();
+    if (!ran) error = s.error();
+    s.Reset();
+    return ran;
 }
 
 Database::Statement::Statement(Database& db, const std::string& sql) : db_(db.db_) {
@@ -61,6 +78,13 @@ Database::Statement::Statement(Database& db, const std::string& sql) : db_(db.db
 }
 
 Database::Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Database::Statement::Reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    error_.clear();
+}
 
 Database::Statement& Database::Statement::Bind(int index, std::int64_t value) {
     if (stmt_) sqlite3_bind_int64(stmt_, index, value);
@@ -105,6 +129,7 @@ Database::Transaction::~Transaction() {
     if (!open_) return;
     std::string error;
     db_.Exec("ROLLBACK", error);
+    db_.TransactionEnded(false);
 }
 
 bool Database::Transaction::Commit(std::string& error) {
@@ -114,6 +139,7 @@ bool Database::Transaction::Commit(std::string& error) {
     }
     if (!db_.Exec("COMMIT", error)) return false;
     open_ = false;
+    db_.TransactionEnded(true);
     return true;
 }
 

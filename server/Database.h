@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ public:
         Statement& operator=(const Statement&) = delete;
 
         bool ok() const { return stmt_ != nullptr; }
+        // Ready to run again: the rows are ended and the parameters cleared.
+        void Reset();
         Statement& Bind(int index, std::int64_t value);
         Statement& Bind(int index, std::string_view text);
         // The next row: true while there is one. Errors end the rows and are kept in `error`.
@@ -74,10 +77,21 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Told as each Transaction ends, committed or rolled back, so that a copy kept in memory
+    // can follow what the file holds.
+    void OnTransactionEnd(std::function<void(bool committed)> hook) { onTransactionEnd_ = std::move(hook); }
+
 private:
     Database() = default;
+    void TransactionEnded(bool committed) {
+        if (onTransactionEnd_) onTransactionEnd_(committed);
+    }
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::function<void(bool committed)> onTransactionEnd_;
+    // The key-value table's two statements, prepared once: every call reads and writes it.
+    std::unique_ptr<Statement> get_;
+    std::unique_ptr<Statement> put_;
 };
 
 }  // namespace server

@@ -43,6 +43,8 @@ std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFo
     std::shared_ptr<GameServer> server(new GameServer());
     server->db_ = Database::Open(dataFolder / kFileName, error);
     if (!server->db_) return nullptr;
+    server->db_->OnTransactionEnd(
+        [raw = server.get()](bool committed) { raw->ProfileTransactionEnded(committed); });
     if (!server->Seed(seed, error)) return nullptr;
     // The server's own copy of the shipped content: the championships' fees.
     const auto& fixtures = sdk::backend::ShippedFixtures();
@@ -51,6 +53,10 @@ std::shared_ptr<GameServer> GameServer::Open(const std::filesystem::path& dataFo
     }
     server->LoadJumpAndBoosterRules();
     server->configs_ = ServerConfigs::LoadShipped();
+    // The profile is read once, here; a store whose profile does not read is read again
+    // (and refused) by every call, as its first one would be.
+    std::string unread;
+    server->LoadProfile(unread);
     return server;
 }
 
@@ -93,6 +99,7 @@ std::optional<std::uint64_t> GameServer::Draw() {
 }
 
 std::optional<PrefsData> GameServer::LoadProfile(std::string& error) {
+    if (profile_) return profile_;
     std::optional<std::string> text = db_->Get(kProfileKey);
     if (!text) {
         const auto& fixtures = sdk::backend::ShippedFixtures();
@@ -108,11 +115,23 @@ std::optional<PrefsData> GameServer::LoadProfile(std::string& error) {
         error = "the stored profile does not read: " + profile.error();
         return std::nullopt;
     }
+    profile_ = profile.value();
     return profile.take();
 }
 
 bool GameServer::SaveProfile(const PrefsData& profile, std::string& error) {
-    return db_->Put(kProfileKey, engine::JsonUtility::ToJson(profile), error);
+    if (!db_->Put(kProfileKey, engine::JsonUtility::ToJson(profile), error)) {
+        profile_.reset();
+        return false;
+    }
+    profile_ = profile;
+    profileSaved_ = true;
+    return true;
+}
+
+void GameServer::ProfileTransactionEnded(bool committed) {
+    if (!committed && profileSaved_) profile_.reset();
+    profileSaved_ = false;
 }
 
 bool GameServer::PutProfile(const PrefsData& profile, std::string& error) {

@@ -2,7 +2,8 @@
 
 // The local game server: the backend's game rules for offline play, answered through the
 // local backend's rules. Its state lives in "server.db" in the persistent data folder, one
-// transaction per call; what it does not model yet stays on the shipped fixtures.
+// transaction per call; the profile is read once and kept in memory, every change written
+// through before the call is answered. What it does not model yet stays on the shipped fixtures.
 //
 // It answers today: the sign-in calls (the player's profile, seeded from the login
 // fixture on a fresh store), the championship entry (the fee taken from soft), the duel's
@@ -118,8 +119,12 @@ private:
     GameServer() = default;
     bool Seed(std::optional<std::uint32_t> seed, std::string& error);
     // Inside a transaction: the stored profile, seeded from the login fixture when none.
+    // Read from the store once, then from the copy in memory.
     std::optional<PrefsData> LoadProfile(std::string& error);
+    // Writes the profile through to the store and to the copy in memory.
     bool SaveProfile(const PrefsData& profile, std::string& error);
+    // A transaction ended: one that saved the profile and was rolled back drops the copy.
+    void ProfileTransactionEnded(bool committed);
     // Inside a transaction: the championship whose fee was taken and whose result has not
     // come yet (none when no duel is open); a new entry replaces a duel left unfinished.
     bool PutOpenEntry(std::optional<std::int32_t> championshipId, std::string& error);
@@ -150,6 +155,12 @@ private:
     std::shared_ptr<LongestJumpDataConfig> jumpConfig_;
     std::shared_ptr<LongestJumpDifficultiesConfig> jumpDifficulties_;
     std::shared_ptr<BoostersData> boosters_;
+    // The stored profile (the login fixture's on a fresh store) as the last committed
+    // transaction left it, read at open; none when it did not read, and again after a
+    // rollback of a transaction that saved it (the store is read again).
+    std::optional<PrefsData> profile_;
+    // The open transaction saved the profile.
+    bool profileSaved_ = false;
 };
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/kordavin/DuelBoosters.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -45,13 +46,14 @@ bool InMainMenu() {
 
 class DuelRoad {
 public:
-    DuelRoad(engine::Engine& game, int& frame, int lastFrame, DuelWatch& watch,
+    DuelRoad(engine::Engine& game, int& frame, int lastFrame, DuelWatch& watch, DuelBoosters& boosters,
              const std::function<void(const std::string&)>& say)
         : game_(game),
           presses_(game.GetSystem<engine::ScriptedPresses>()),
           frame_(frame),
           lastFrame_(lastFrame),
           watch_(watch),
+          boosters_(boosters),
           say_(say) {}
 
     // One duel from the main menu back to it; 0 when back, 3 otherwise.
@@ -114,6 +116,7 @@ private:
         game_.Step();
         ++frame_;
         watch_.AfterFrame();
+        boosters_.AfterFrame(presses_);
         return true;
     }
 
@@ -155,6 +158,7 @@ private:
     int& frame_;
     int lastFrame_;
     DuelWatch& watch_;
+    DuelBoosters& boosters_;
     const std::function<void(const std::string&)>& say_;
 };
 
@@ -167,11 +171,14 @@ int RunDuel(engine::Engine& game, const RunnerMode& mode, int& frame, int lastFr
         return 3;
     }
     DuelWatch watch(std::move(calls), say);
-    DuelRoad road(game, frame, lastFrame, watch, say);
+    DuelBoosters boosters(mode.booster < 0 ? std::nullopt : std::optional<int>(mode.booster),
+                          [&watch](const std::string& line) { watch.Line(line); });
+    DuelRoad road(game, frame, lastFrame, watch, boosters, say);
     const int count = mode.duelCount();
     for (int n = 1; n <= count; ++n) {
         if (count > 1) say("duel " + std::to_string(n) + " of " + std::to_string(count));
         watch.BeginDuel(n);
+        boosters.BeginDuel();
         if (const int status = road.Ride(mode.championship < 0 ? 0 : mode.championship); status != 0)
             return status;
     }

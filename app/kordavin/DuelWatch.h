@@ -50,9 +50,10 @@ public:
     // The interstitial offered after the duel is on the screen.
     bool adShowing() const { return adShowing_; }
 
-private:
     // Says `text` after the backend calls made so far.
     void Line(const std::string& text);
+
+private:
     void SayCall(const SeenCall& call);
     void WatchScreens();
 

@@ -11,6 +11,8 @@ constexpr std::string_view kModes[] = {"--bike-test", "--brake-test", "--ride", 
 constexpr int kMaxChampionship = 99;
 // More duels in a row than a run should hold.
 constexpr int kMaxDuels = 999;
+// The pre-race menu lists the remote booster list, which is short.
+constexpr int kMaxBooster = 99;
 
 bool IsMode(std::string_view arg) {
     for (auto m : kModes)
@@ -99,6 +101,9 @@ int ParseModeOption(int argc, char** argv, int& i, RunnerMode& mode, std::string
     if (arg == "--championship")
         return TakeWholeNumber(argc, argv, i, kMaxChampionship, "a championship id", mode.championship,
                                reason);
+    if (arg == "--booster")
+        return TakeWholeNumber(argc, argv, i, kMaxBooster, "a booster's position in the menu", mode.booster,
+                               reason);
     if (arg == "--parts") {
         if (i + 1 >= argc) {
             reason = "--parts needs stock or best";
@@ -127,6 +132,10 @@ bool CheckModeOptions(const RunnerMode& mode, std::string& reason) {
     }
     if (mode.championship >= 0 && !mode.duel()) {
         reason = "--championship belongs to --duel or --duels";
+        return false;
+    }
+    if (mode.booster >= 0 && !mode.duel()) {
+        reason = "--booster belongs to --duel or --duels";
         return false;
     }
     if (mode.controls >= 0 && !mode.rides()) {
@@ -183,5 +192,10 @@ const char* ModesUsage() {
            "                             there within the frames)\n"
            "  --duels N [--championship N]\n"
            "                             N duels in a row, each as --duel (default frames N x 15000); the\n"
-           "                             second races the first one's uploaded ride\n";
+           "                             second races the first one's uploaded ride\n"
+           "  --duel --booster N         in each duel's pre-race booster menu, presses booster N's item\n"
+           "                             (ChooseBoosterMenu/Panel/Items/Booster<N>), EquipButton and\n"
+           "                             ReadyButton; prints the bot's booster, the countdown's restart\n"
+           "                             at 4, the use's outcome and the boosters left (a booster not\n"
+           "                             owned is said and not chosen)\n";
 }

@@ -24,6 +24,9 @@ struct RunnerMode {
     int championship = -1;
     // --duels N: the duels ridden one after another, -1 when not given (one).
     int duels = -1;
+    // --duel --booster N: the booster (its position in the pre-race menu) the player chooses,
+    // equips and readies in each duel; -1 when not given.
+    int booster = -1;
 
     bool bikeTest() const { return name == "--bike-test"; }
     bool brakeTest() const { return name == "--brake-test"; }

@@ -45,7 +45,7 @@ void RunnerQueue::Start(RunnerContext& context) {
 
 void RunnerQueue::AfterFrame(RunnerContext& context) {
     Start(context);
-    while (!done() && items_[next_]->Advance(context)) {
+    while (!done() && !context.stopped && items_[next_]->Advance(context)) {
         if (++next_ < items_.size()) items_[next_]->Begin(context, false);
     }
 }
@@ -73,5 +73,9 @@ const char* QueueUsage() {
            "                             real time after the first scene\n"
            "  --call OPERATION[:ARGS]    once signed in, make a backend operation as its screen would\n"
            "                             (BuyBooster:0,1) and print its outcome and the balances; a\n"
-           "                             call that fails is printed and the run goes on\n";
+           "                             call that fails is printed and the run goes on\n"
+           "  --duel, --duels N          the duels (see the modes) take their turn where the first of\n"
+           "                             them stands: --call BuyBooster:0,0 --duel --call UseBooster:0\n"
+           "                             buys, plays a duel, then uses; a duel that does not end back\n"
+           "                             in the main menu ends the run\n";
 }

@@ -9,11 +9,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 
-// The runner's command-line queue: what a player does during the run (`--press`, `--away`),
-// one item after another in command-line order. Each item starts once the one before it is
-// done; the first starts before the first frame, and each waits for its own moment (a press
-// until its control can be pressed, `--away` when first for 2 s of real time after the first
-// scene). A new kind of item is a RunnerItem and a line in the table of RunnerQueue.cpp.
+// The runner's command-line queue: what a player does during the run (`--press`, `--away`,
+// `--call`, the duels), one item after another in command-line order. Each item starts once
+// the one before it is done; the first starts before the first frame, and each waits for its
+// own moment (a press until its control can be pressed, `--away` when first for 2 s of real
+// time after the first scene, a call or a duel until the player is signed in). A new kind of
+// item is a RunnerItem and a line in the table of RunnerQueue.cpp.
 struct RunnerContext {
     engine::Engine& game;
     std::function<void(const std::string&)> say;
@@ -25,6 +26,11 @@ struct RunnerContext {
     double firstSceneRealtime = 0.0;
     // How the player meets an ad: "watch" or "skip" (`--ad-user`).
     std::string adUser = "watch";
+    // The run's duels, ridden from where the player stands back to the main menu, on the run's
+    // own frames; their exit status (0 once back). Set when the mode is a duel.
+    std::function<int()> rideDuels = nullptr;
+    // An item could not go on: the queue stops there and the run ends with it pending.
+    bool stopped = false;
 };
 
 class RunnerItem {
@@ -54,7 +60,7 @@ public:
     // Before the first frame: the first item's turn begins.
     void Start(RunnerContext& context);
     // After each frame: the current item advances, and the next one begins as soon as the one
-    // before it is done (in the same call).
+    // before it is done (in the same call); nothing more once an item stopped the run.
     void AfterFrame(RunnerContext& context);
 
 private:

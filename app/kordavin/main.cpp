@@ -26,6 +26,7 @@
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/BrakeTestMode.h"
 #include "app/kordavin/CallOperations.h"
+#include "app/kordavin/DuelItem.h"
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/EmbeddedBackend.h"
 #include "app/kordavin/MenuStackLog.h"
@@ -255,6 +256,9 @@ int Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kordavin: %s\n", reason.c_str());
                 return 1;
             }
+            // The duels take their turn in the queue where the first of --duel and --duels stands.
+            if (options.mode.duel() && !options.queue.Has(DuelItem::kOption))
+                options.queue.Add(std::make_unique<DuelItem>());
         } else {
             std::fprintf(stderr, "kordavin: unknown argument '%s'\n", argv[i]);
             PrintUsage();
@@ -482,10 +486,29 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(options.bootScene);
     bool pressed = false;
     int frame = 0;
+    if (options.mode.duel()) {
+        context.rideDuels = [&] {
+            // Only the duel's own calls are said, not those of the boot road and the items before.
+            std::size_t callsSeen = backend->CallCount();
+            NewBackendCalls calls = [&backend, &callsSeen]() {
+                std::vector<SeenCall> seen;
+                const auto log = backend->Calls();
+                for (; callsSeen < log.size(); ++callsSeen)
+                    seen.push_back({log[callsSeen].name, log[callsSeen].payload});
+                return seen;
+            };
+            // The frame just run is counted by the loop below once this returns: the duel's
+            // frames count on after it.
+            ++frame;
+            const int status = RunDuel(game, options.mode, frame, options.frames, calls, Say);
+            --frame;
+            return status;
+        };
+    }
     // With a queue, the run goes on past the first scene until its items have run; with a
     // sound file or a window, for all its frames, so that there is something to hear or to see
     // (a ride goes on in its own frames, which the window shows as well).
-    for (; frame < options.frames && !engine::Application::quitRequested() &&
+    for (; frame < options.frames && !engine::Application::quitRequested() && !context.stopped &&
            !(firstSceneLoaded && options.queue.done() &&
              (options.mode.onTrack() ||
               (options.audioOut.empty() && !window.open() && !options.adFill.given)));
@@ -526,16 +549,6 @@ int main(int argc, char** argv) {
             return calls.back().payload;
         };
         modeStatus = RunRecord(game, options.mode, rideScene, frame, options.frames, upload, Say);
-    }
-    if (firstSceneLoaded && !window.Closed() && options.mode.duel()) {
-        std::size_t callsSeen = backend->CallCount();
-        NewBackendCalls calls = [&backend, &callsSeen]() {
-            std::vector<SeenCall> seen;
-            const auto log = backend->Calls();
-            for (; callsSeen < log.size(); ++callsSeen) seen.push_back({log[callsSeen].name, log[callsSeen].payload});
-            return seen;
-        };
-        modeStatus = RunDuel(game, options.mode, frame, options.frames, calls, Say);
     }
     if (firstSceneLoaded && !window.Closed() && options.mode.replay())
         modeStatus = RunReplay(game, *replayed, rideScene, frame, options.frames, Say);

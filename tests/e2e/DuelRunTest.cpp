@@ -132,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"a failed entry", "--duel --backend-fault TryEnterChampionshipV2", 3,
                                     "the entry failed: "},
                       ArgumentsCase{"too few frames", "--duel --frames 900", 3,
-                                    "no finish within the frames"}),
+                                    "no finish within the frames"},
+                      ArgumentsCase{"a booster without the duel", "--booster 0", 2,
+                                    "--booster belongs to --duel or --duels"},
+                      ArgumentsCase{"a booster that is no number", "--duel --booster nitro", 2,
+                                    "--booster needs a booster's position in the menu from 0 to 99"},
+                      ArgumentsCase{"a booster given twice", "--duel --booster 0 --booster 1", 2,
+                                    "--booster is given twice"}),
     testing_support::CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -60,6 +61,17 @@ inline std::optional<float> Said(const ProgramRun& run, const std::string& key) 
     auto [end, ec] = std::from_chars(begin, run.output.data() + run.output.size(), value);
     if (ec != std::errc() || end == begin) return std::nullopt;
     return value;
+}
+
+// The first of `lines` that the run did not print after the one before it; empty when all
+// stand in that order.
+inline std::string FirstMissingInOrder(const ProgramRun& run, std::initializer_list<const char*> lines) {
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        at = run.output.find(line, at);
+        if (at == std::string::npos) return line;
+    }
+    return {};
 }
 
 // A table case of a run's arguments: how it ends and a line it says.
