@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/Preferences.h"
 #include "game/backend/loader/Loader.h"
 #include "game/core/config/PlayerParameters.h"
@@ -16,6 +17,7 @@
 #include "game/duel/match/NetworkClientActions.h"
 #include "game/menus/lootbox/OpenLootboxController.h"
 #include "game/ride/bike/PlayerController.h"
+#include "game/ride/bike/PlayerInput.h"
 #include "game/ride/rider/biker_logic_mecanim.h"
 #include "tests/game/duel/jumpevent/JumpRideTestSupport.h"
 
@@ -321,5 +323,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumpWithoutLanding,
                          testing::Values(EndCase{"TooSlowAtTheLip", 5.0f, 15.0f},
                                          EndCase{"NoLandingInTime", 40.0f, 0.5f}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+// ---- the run-up on a flat road
+
+TEST_F(JumpCountdown, AfterTheCountdownTheBikeRidesAtTheAutomaticThrottleAndIsSampled) {
+    EventTutorialPopup::canShowTutorial(false);
+    EventJumpQteController& ride = MakeController();
+    Step(60 * 6);
+    ASSERT_TRUE(ride.countdownFinished);
+    PlayerController* hub = PlayerController::Instance.Get();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub, ride.playerObject->GetComponentInChildren<PlayerController>(true))
+        << "the spawned bike rides";
+    for (int frame = 0; frame < 60 * 30 && ride.calculateSpeedStep <= 3; ++frame) Step();
+    EXPECT_GT(ride.calculateSpeedStep, 3) << "three samples within 30 s";
+    EXPECT_EQ(PlayerInput::instance->Vertical, 0.9f);
+    EXPECT_FALSE(PlayerInput::instance->rearBrakeOn);
+    EXPECT_LT(ride.currentDistanceToJump, ride.maxDistanceToJump);
+    EXPECT_GE(ride.maxSpeedMultiplier, 0.5f);
+    EXPECT_LE(ride.maxSpeedMultiplier, 1.0f);
+    EXPECT_NEAR(hub->GetPlayerRigidbody()->rotation().eulerAngles().y, ride.yRotationLock, 0.5f)
+        << "heading held";
+}
 
 }  // namespace
