@@ -1,5 +1,6 @@
 #include "game/duel/jumpevent/EventLongestJumpController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "game/core/data/Prefs.h"
 
@@ -18,4 +19,9 @@ bool EventLongestJumpController::CheckIsBoxAvailable(int index) {
     const auto& received = profile->jumpEventBoxesReceived;
     if (static_cast<std::size_t>(index) >= received.size()) return true;
     return received[static_cast<std::size_t>(index)] != 1;
+}
+
+void EventLongestJumpController::ShowEventMenu() {
+    engine::Debug::Log("[EventLongestJumpController] the event menu of \"" + currentDifficulty.difficulty +
+                       "\" would show here");
 }

@@ -14,4 +14,7 @@ public:
     // False only when the profile's list of received crates has an entry at the global
     // crate `index` and that entry is 1; an absent or shorter list leaves every crate open.
     static bool CheckIsBoxAvailable(int index);
+    // Shows the event menu of the stored difficulty, as when coming back from a ride. The
+    // event menu is not built yet: this only says so.
+    static void ShowEventMenu();
 };
