@@ -11,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/config/AssetLoader.h"
 #include "game/core/config/JumpAssets.h"
 #include "game/core/util/TextIds.h"
 #include "game/duel/jumpevent/ClickQteBar.h"
@@ -46,7 +45,8 @@ MenuBase& Screen(engine::Canvas& canvas) {
     return *menu;
 }
 
-void Readout(const char* name, engine::Transform& parent, std::string_view id, float x, float y) {
+engine::Handle<QEL::Localization::TMProLocalizedLabel> Readout(const char* name, engine::Transform& parent,
+                                                               std::string_view id, float x, float y) {
     engine::Text& text = At(engine::ui::CreateText(name, parent, {}, {320.0f, 60.0f}), x, y);
     text.SetKind(engine::Text::Kind::TextKit);
     text.SetFontSize(kReadoutSize);
@@ -54,6 +54,7 @@ void Readout(const char* name, engine::Transform& parent, std::string_view id, f
     label->SetDisplay(&text);
     label->localizationId = id;
     label->referenceSize = kReadoutSize;
+    return engine::Handle<QEL::Localization::TMProLocalizedLabel>(label);
 }
 
 engine::Image& Fill(const char* name, engine::Transform& parent, engine::Vector2 size) {
@@ -70,7 +71,7 @@ QteTexts& Ratings(engine::Transform& parent, float y) {
                 .AddComponent<QteTexts>();
 }
 
-void SweetSpot(engine::Transform& panel, const std::shared_ptr<JumpEventSO>& tuning) {
+SweetSpotBar& SweetSpot(engine::Transform& panel, const std::shared_ptr<JumpEventSO>& tuning) {
     engine::RectTransform& rect =
         At(engine::ui::CreateRect("SweetSpotBar", panel, {700.0f, 120.0f}), 0.0f, -380.0f);
     rect.gameObject().AddComponent<engine::Image>();
@@ -85,9 +86,10 @@ void SweetSpot(engine::Transform& panel, const std::shared_ptr<JumpEventSO>& tun
     bar->qteTexts = engine::Handle<QteTexts>(&Ratings(rect, 120.0f));
     bar->sliderMinVal = slider->minValue();
     bar->sliderMaxVal = slider->maxValue();
+    return *bar;
 }
 
-void LandQte(engine::Transform& panel, const std::shared_ptr<JumpEventSO>& tuning) {
+ClickQteBar& LandQte(engine::Transform& panel, const std::shared_ptr<JumpEventSO>& tuning) {
     engine::RectTransform& rect =
         At(engine::ui::CreateRect("LandQte", panel, {700.0f, 120.0f}), 0.0f, -380.0f);
     auto* qte = rect.gameObject().AddComponent<ClickQteBar>();
@@ -102,15 +104,17 @@ void LandQte(engine::Transform& panel, const std::shared_ptr<JumpEventSO>& tunin
     tap.onClick.AddPersistentListener(*qte, "OnButtonClick", [self] {
         if (auto* q = self.Get()) q->OnButtonClick();
     });
+    return *qte;
 }
 
-void FailVignette(engine::Transform& panel) {
+engine::GameObject& FailVignette(engine::Transform& panel) {
     engine::RectTransform& vignette = engine::ui::CreateStretched("EventFailVignette", panel);
     vignette.gameObject().AddComponent<engine::Image>()->SetColor(engine::Color(0.6f, 0.0f, 0.0f, 0.45f));
     vignette.gameObject().SetActive(false);
+    return vignette.gameObject();
 }
 
-void TutorialPopup() {
+MenuBase& TutorialPopup() {
     engine::Canvas& canvas = engine::ui::CreateCanvas("JumpEventTutorialPopup", kTutorialOrder);
     MenuBase& popup = Screen(canvas);
     engine::Transform& panel = popup.panel->transform();
@@ -121,6 +125,7 @@ void TutorialPopup() {
     close.onClick.AddPersistentListener(popup, "Hide", [self] {
         if (auto* p = self.Get()) p->Hide();
     });
+    return popup;
 }
 
 // The rating text the bars spawn: a label in the rating's colour.
@@ -139,18 +144,20 @@ void RegisterQteTextTemplate() {
 
 }  // namespace
 
-void BuildJumpEventRideScreen() {
+JumpEventRideScreen BuildJumpEventRideScreen(const std::shared_ptr<JumpEventSO>& tuning) {
     RegisterQteTextTemplate();
-    auto tuning = AssetLoader::Load<JumpEventSO>("Tuning/JumpEvent");
     engine::Canvas& canvas = engine::ui::CreateCanvas("JumpEventRideScreen", kRideScreenOrder);
     MenuBase& screen = Screen(canvas);
     engine::Transform& panel = screen.panel->transform();
-    Readout("SpeedText", panel, TextId("velocity_metric"), -700.0f, 440.0f);
-    Readout("DistanceText", panel, TextId("distance_metric"), 700.0f, 440.0f);
-    FailVignette(panel);
-    SweetSpot(panel, tuning);
-    LandQte(panel, tuning);
-    TutorialPopup();
+    JumpEventRideScreen built;
+    built.screen = engine::Handle<MenuBase>(&screen);
+    built.speedText = Readout("SpeedText", panel, TextId("velocity_metric"), -700.0f, 440.0f);
+    built.distanceText = Readout("DistanceText", panel, TextId("distance_metric"), 700.0f, 440.0f);
+    built.failVignette = engine::Handle<engine::GameObject>(&FailVignette(panel));
+    built.sweetSpotBar = engine::Handle<SweetSpotBar>(&SweetSpot(panel, tuning));
+    built.landQte = engine::Handle<ClickQteBar>(&LandQte(panel, tuning));
+    built.tutorial = engine::Handle<MenuBase>(&TutorialPopup());
+    return built;
 }
 
 }  // namespace content

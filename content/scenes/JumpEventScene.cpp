@@ -5,12 +5,14 @@
 
 #include "content/maps/MapLibrary.h"
 #include "content/maps/MapScenes.h"
+#include "content/prefabs/BikePrefab.h"
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/DuelScreens.h"
 #include "content/scenes/JumpEventRideScreen.h"
 #include "content/scenes/RaceCameraRig.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -22,11 +24,17 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "game/core/config/AssetLoader.h"
 #include "game/core/config/JumpAssets.h"
+#include "game/core/config/PresentationAssets.h"
+#include "game/duel/jumpevent/ClickQteBar.h"
+#include "game/duel/jumpevent/EventJumpQteController.h"
 #include "game/duel/jumpevent/JumpEventMark.h"
 #include "game/duel/jumpevent/JumpEventMarkCrate.h"
 #include "game/duel/jumpevent/JumpEventRewardsMarks.h"
 #include "game/duel/jumpevent/JumpInAirTrigger.h"
 #include "game/duel/jumpevent/JumpRampTrigger.h"
+#include "game/duel/jumpevent/SweetSpotBar.h"
+#include "game/menus/framework/MenuBase.h"
+#include "game/ride/camera/CameraController.h"
 
 namespace content {
 
@@ -38,6 +46,7 @@ constexpr float kEventStartSeconds = 3.0f;
 constexpr float kQteHideSeconds = 0.5f;
 constexpr float kPlayerLandedSeconds = 2.0f;
 constexpr float kBoxCollectedSeconds = 1.5f;
+constexpr float kLandingParticlesSeconds = 2.0f;
 // The ramp trigger's depth along the course; it ends at the lip.
 constexpr float kRampTriggerDepth = 1.5f;
 // Crate names with a model on the marks (the shipped boxes).
@@ -103,6 +112,26 @@ engine::Prefab MarkTemplate() {
             }};
 }
 
+// The burst where the bike touches down, in the colour of the crate it won; the landing
+// colour goes to its material by name.
+void LandingParticles(const JumpEventSO& tuning) {
+    if (!tuning.landingParticleMaterial.empty())
+        engine::Assets::Register(tuning.landingParticleMaterial,
+                                 engine::Material::Create("Particles", tuning.landingParticleMaterial));
+    if (tuning.landingParticleTemplate.empty()) return;
+    const std::string material = tuning.landingParticleMaterial;
+    engine::RegisterPrefabResource(
+        tuning.landingParticleTemplate,
+        engine::Prefab{tuning.landingParticleTemplate, [material](engine::GameObject& root) {
+                           auto* burst = root.AddComponent<engine::ParticleSystem>();
+                           burst->Play();
+                           auto* renderer = root.AddComponent<engine::MeshRenderer>();
+                           if (auto shared = engine::Material::Find(material))
+                               renderer->SetSharedMaterial(shared);
+                           engine::Destroy(&root, kLandingParticlesSeconds);
+                       }});
+}
+
 // The event camera's animator: the intro, the hide of the run-up slider and the landing.
 engine::Animator& EventCamera() {
     auto start = engine::AnimationClip::Create(kEventStartCameraClip, kEventStartSeconds);
@@ -131,17 +160,58 @@ engine::Animator& EventCamera() {
     return *animator;
 }
 
-void Marks(engine::MeshRenderer& road, engine::Transform& lip) {
+JumpEventRewardsMarks& Marks(engine::MeshRenderer& road, engine::Transform& lip,
+                             const std::shared_ptr<JumpEventSO>& tuning) {
     engine::GameObject& object = engine::GameObject::Create("JumpEventRewardsMarks");
     object.SetActive(false);
     auto* marks = object.AddComponent<JumpEventRewardsMarks>();
-    marks->jumpEventSO = AssetLoader::Load<JumpEventSO>("Tuning/JumpEvent");
+    marks->jumpEventSO = tuning;
     marks->roadRenderer = engine::Handle<engine::Renderer>(&road);
     marks->cam = engine::Handle<engine::Camera>(engine::Camera::main());
     if (const engine::Prefab* mark = engine::FindPrefabResource(kJumpEventMarkPath)) marks->mark = *mark;
     marks->startJumpPlace = engine::Handle<engine::Transform>(&lip);
     marks->marksParent = engine::Handle<engine::Transform>(&engine::GameObject::Create("Marks").transform());
     marks->groundLayer = RideGroundMask();
+    object.SetActive(true);
+    return *marks;
+}
+
+// The ride's controller, wired before its hooks run: the ramp's lip starts the jump and the
+// in-air trigger shows the tap bar.
+void Ride(const std::shared_ptr<JumpEventSO>& tuning, const JumpEventRideScreen& screen,
+          JumpEventRewardsMarks& marks, engine::Animator& camera, CameraController& cameraController,
+          engine::Transform& lip, engine::Transform& landTarget, JumpRampTrigger& ramp,
+          JumpInAirTrigger& inAir) {
+    engine::GameObject& object = engine::GameObject::Create("EventJumpQteController");
+    object.SetActive(false);
+    auto* ride = object.AddComponent<EventJumpQteController>();
+    ride->jumpEventSO = tuning;
+    ride->partsPresetSO = AssetLoader::Load<PartsPresetSO>("Tuning/PartsPreset");
+    ride->qteConfigs = AssetLoader::Load<RideQteConfigsSO>("Tuning/RideQteConfigs");
+    ride->mapsData = AssetLoader::Load<MapDataSO>("Tuning/MapData");
+    ride->menu = screen.screen;
+    ride->marksController = engine::Handle<JumpEventRewardsMarks>(&marks);
+    ride->cameraAnim = engine::Handle<engine::Animator>(&camera);
+    ride->rideSweetSpotBar = screen.sweetSpotBar;
+    ride->landQte = screen.landQte;
+    ride->cameraController = engine::Handle<CameraController>(&cameraController);
+    ride->tutorialMenu = screen.tutorial;
+    ride->boxCollectedAnimation = kBoxCollectedClip;
+    ride->playerLandedAnimClip = kPlayerLandedCameraClip;
+    ride->eventStartCameraClip = kEventStartCameraClip;
+    ride->speedText = screen.speedText;
+    ride->distanceText = screen.distanceText;
+    ride->playerTemplate = BikePrefab();
+    ride->eventFailVignette = screen.failVignette;
+    ride->startJumpPos = engine::Handle<engine::Transform>(&lip);
+    ride->cameraLandPosTarget = engine::Handle<engine::Transform>(&landTarget);
+    engine::Handle<EventJumpQteController> self(ride);
+    ramp.onBikeReached.AddPersistentListener(*ride, "OnRampLip", [self] {
+        if (auto* r = self.Get()) r->OnRampLip();
+    });
+    inAir.onBikeDescending.AddPersistentListener(*ride, "OnInAir", [self] {
+        if (auto* r = self.Get()) r->OnInAir();
+    });
     object.SetActive(true);
 }
 
@@ -181,11 +251,15 @@ void JumpEvent(engine::Scene&) {
     inAir->groundLayer = RideGroundMask();
     inAir->triggerHeight = kInAirTriggerHeight;
 
-    CreateRaceCameraRig();
-    EventCamera();
-    Marks(*road, lip.transform());
+    auto tuning = AssetLoader::Load<JumpEventSO>("Tuning/JumpEvent");
+    CameraController& cameraController = CreateRaceCameraRig();
+    engine::Animator& camera = EventCamera();
+    JumpEventRewardsMarks& marks = Marks(*road, lip.transform(), tuning);
+    LandingParticles(*tuning);
     CreateCountdownOverlay();
-    BuildJumpEventRideScreen();
+    const JumpEventRideScreen screen = BuildJumpEventRideScreen(tuning);
+    Ride(tuning, screen, marks, camera, cameraController, lip.transform(), landTarget.transform(), *ramp,
+         *inAir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
@@ -22,14 +23,19 @@
 #include "game/core/config/AssetLoader.h"
 #include "game/core/config/PresentationAssets.h"
 #include "game/core/data/Prefs.h"
+#include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/BeforeMatchCountdownPopup.h"
 #include "game/duel/ChampionshipTables.h"
 #include "game/duel/jumpevent/ClickQteBar.h"
+#include "game/duel/jumpevent/EventJumpQteController.h"
+#include "game/duel/jumpevent/EventLongestJumpController.h"
+#include "game/duel/jumpevent/EventTutorialPopup.h"
 #include "game/duel/jumpevent/JumpEventRewardsMarks.h"
 #include "game/duel/jumpevent/JumpInAirTrigger.h"
 #include "game/duel/jumpevent/JumpRampTrigger.h"
 #include "game/duel/jumpevent/SweetSpotBar.h"
 #include "game/menus/framework/MenuBase.h"
+#include "game/menus/framework/MenuController.h"
 #include "game/ride/track/GameFinishedCollision.h"
 #include "game/ride/track/TriggerJumpPlace.h"
 #include "tests/support/EngineTest.h"
@@ -142,6 +148,38 @@ TEST_F(JumpEventScene, HoldsTheRideScreenAndTheTutorialPopup) {
     engine::FindByPath("JumpEventTutorialPopup/Panel/CloseButton")->GetComponent<engine::Button>()->Click();
     Step(1);
     EXPECT_FALSE(tutorial->isActive());
+}
+
+// The scene's ride from the countdown to the landing: the lip's trigger throws the bike,
+// the in-air trigger shows the tap bar while it comes down, a tap saves the landing.
+TEST_F(JumpEventScene, ARideOnTheCourseJumpsAtTheLipAndShowsTheTapBarBeforeTouchdown) {
+    engine::LogCapture log;
+    EventTutorialPopup::canShowTutorial(false);
+    engine::GameObject::Create("MenuController").AddComponent<MenuController>();
+    auto config =
+        AssetLoader::Load<LongestJumpDifficultiesConfig>("RemoteDefaults/event_longest_jump_difficulties");
+    FbRemoteConfig::longestJumpDifficultiesConfig = *config;
+    EventLongestJumpController::currentDifficulty = config->difficulties.front();
+    EventLongestJumpController::currentDifficultyId = 0;
+    Load();
+    auto* ride = engine::FindObjectOfType<EventJumpQteController>();
+    ASSERT_NE(ride, nullptr);
+    EXPECT_TRUE(ride->menu && ride->marksController && ride->cameraAnim && ride->rideSweetSpotBar &&
+                ride->landQte && ride->cameraController && ride->tutorialMenu && ride->speedText &&
+                ride->distanceText && ride->eventFailVignette && ride->startJumpPos &&
+                ride->cameraLandPosTarget);
+    ClickQteBar& tapBar = *ride->landQte;
+    auto* inAir = engine::FindObjectOfType<JumpInAirTrigger>();
+    ASSERT_TRUE(engine().RunUntil([&] { return tapBar.canUpdate(); }, 60 * 60));
+    EXPECT_TRUE(ride->jumpTriggered);
+    EXPECT_TRUE(inAir->fired());
+    ASSERT_FALSE(ride->playerLanded);
+    tapBar.OnButtonClick();
+    ASSERT_TRUE(engine().RunUntil([&] { return ride->playerLanded; }, 60 * 20));
+    EXPECT_TRUE(ride->landQteClicked);
+    EXPECT_GT(ride->distance, 5.0f);
+    EXPECT_FALSE(log.Contains("no landing particles"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "JumpEventRewardsMarks"));
 }
 
 TEST_F(JumpEventScene, MapSixIsTheEventMapAndNoDuelOrRideMap) {
