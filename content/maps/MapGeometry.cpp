@@ -250,8 +250,10 @@ std::unique_ptr<MapGeometry> BuildMapGeometry(const MapDesign& design, const Map
     geometry->starts = map.playerStartPositions;
     geometry->startRotation = engine::Quaternion::Euler(map.playerStartRotation);
     geometry->finish = PoseAt(rows, geometry->length - design.finishBeforeEnd, 2.0f);
-    for (float lip : lipsAlong)
+    for (float lip : lipsAlong) {
         geometry->jumpTriggers.push_back(PoseAt(rows, lip - kJumpTriggerBeforeLip, 1.0f));
+        geometry->lips.push_back(PoseAt(rows, lip, 0.0f));
+    }
     return geometry;
 }
 

@@ -48,6 +48,8 @@ struct MapGeometry {
     engine::Quaternion startRotation;
     TriggerPose finish;
     std::vector<TriggerPose> jumpTriggers;
+    // Each kicker's lip on the road surface, facing along the course.
+    std::vector<TriggerPose> lips;
     float length = 0.0f;
     float roadWidth = 0.0f;
 };

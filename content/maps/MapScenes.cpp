@@ -24,9 +24,9 @@ const engine::Color kGrass(0.33f, 0.55f, 0.24f);
 const engine::Color kDirt(0.48f, 0.35f, 0.22f);
 
 // A surface the bike rides on and the player sees: its collider and its drawn mesh.
-void Surface(const char* name, int layer, const std::shared_ptr<engine::Mesh>& mesh, engine::Color color,
-             const char* tag = nullptr) {
-    if (!mesh || mesh->triangleCount() == 0) return;
+engine::MeshRenderer* Surface(const char* name, int layer, const std::shared_ptr<engine::Mesh>& mesh,
+                              engine::Color color, const char* tag = nullptr) {
+    if (!mesh || mesh->triangleCount() == 0) return nullptr;
     engine::GameObject& g = engine::GameObject::Create(name);
     g.SetLayer(layer);
     if (tag) g.SetTag(tag);
@@ -34,7 +34,9 @@ void Surface(const char* name, int layer, const std::shared_ptr<engine::Mesh>& m
     g.AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
     auto material = engine::Material::Create("Standard", name);
     material->SetColor(color);
-    g.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    auto* renderer = g.AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
 }
 
 engine::BoxCollider& Trigger(const char* name, const TriggerPose& pose, engine::Vector3 size) {
@@ -48,9 +50,9 @@ engine::BoxCollider& Trigger(const char* name, const TriggerPose& pose, engine::
 
 }  // namespace
 
-void BuildMapObjects(const MapGeometry& geometry) {
+engine::MeshRenderer* BuildMapSurfaces(const MapGeometry& geometry) {
     NameRideLayers();
-    Surface("Road", layers::Road, geometry.asphalt, kAsphalt);
+    engine::MeshRenderer* road = Surface("Road", layers::Road, geometry.asphalt, kAsphalt);
     Surface("Gravel", layers::Gravel, geometry.gravel, kGravel);
     Surface("Ground", layers::Ground, geometry.ground, kGrass);
     Surface("Dirt", layers::Road, geometry.dirt, kDirt, "Dirt");
@@ -67,7 +69,11 @@ void BuildMapObjects(const MapGeometry& geometry) {
     engine::GameObject& marker = engine::GameObject::Create("StartPosManualJoystick");
     if (!geometry.starts.empty())
         marker.transform().SetPositionAndRotation(geometry.starts.front(), geometry.startRotation);
+    return road;
+}
 
+void BuildMapObjects(const MapGeometry& geometry) {
+    BuildMapSurfaces(geometry);
     int index = 0;
     for (const auto& pose : geometry.jumpTriggers) {
         std::string name = "JumpTrigger_" + std::to_string(index++);

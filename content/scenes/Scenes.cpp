@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
 #include "content/scenes/DuelScreens.h"
+#include "content/scenes/JumpEventScene.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/RideTestScene.h"
@@ -138,6 +139,7 @@ void RegisterScenes() {
     RegisterBikeTestScene();
     RegisterRideTestScene();
     RegisterTrackScene();
+    RegisterJumpEventScene();
     RegisterPrefabs();
 }
 

@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
+#include "game/core/config/AssetLoader.h"
+#include "game/core/config/PresentationAssets.h"
 #include "game/core/remote/Encryption.h"
 #include "game/core/util/CoroutineManager.h"
 #include "sdk/auth/App.h"
@@ -90,6 +92,23 @@ std::string Check(const LootboxOpenTime& t) {
     for (auto minutes : t.time) {
         if (minutes < 0) return "a crate opening time is negative";
     }
+    return {};
+}
+// The jump event shows at most four crates a difficulty (four road bands and colours), wins
+// the farthest threshold passed and plays on a map of the maps table.
+std::string Check(const LongestJumpDifficultiesConfig& c) {
+    constexpr std::size_t kMostCrates = 4;
+    for (const auto& d : c.difficulties) {
+        if (d.distances.size() != d.boxes.size())
+            return "\"" + d.difficulty + "\" has not one crate per distance";
+        if (d.boxes.size() > kMostCrates) return "\"" + d.difficulty + "\" has more than four crates";
+        for (std::size_t i = 0; i < d.distances.size(); ++i) {
+            if (d.distances[i] < 0) return "\"" + d.difficulty + "\" has a negative distance";
+            if (i > 0 && d.distances[i] <= d.distances[i - 1])
+                return "\"" + d.difficulty + "\" has distances that do not increase";
+        }
+    }
+    if (!AssetLoader::Load<MapDataSO>("Tuning/MapData")->GetMap(c.map_id)) return "map_id names no map";
     return {};
 }
 

@@ -236,6 +236,22 @@ TEST_P(RemoteSectionTest, AFieldCostsOnlyItselfAndOnlyUnreadableTextFallsBack) {
     EXPECT_EQ(FbRemoteConfig::leagueConfig.maps_version, 7) << "the other sections load";
 }
 
+// One difficulty with these thresholds and `crates` gold crates, on map `mapId`.
+std::string JumpDifficulties(const std::string& distances, int crates, int mapId) {
+    std::string boxes;
+    for (int i = 0; i < crates; ++i)
+        boxes += std::string(i ? "," : "") + R"({"Id":1,"box_name":"gold_crate"})";
+    return R"({"map_id":)" + std::to_string(mapId) +
+           R"(,"difficulties":[{"difficulty":"easy","eventVersion":1,)" + R"("distances":)" + distances +
+           R"(,"boxes":[)" + boxes + "]}]}";
+}
+// The shipped difficulties: three of four crates each.
+void ShippedJumpDifficulties() {
+    const auto& difficulties = FbRemoteConfig::longestJumpDifficultiesConfig.difficulties;
+    ASSERT_EQ(difficulties.size(), 3u);
+    for (const auto& d : difficulties) EXPECT_EQ(d.boxes.size(), 4u);
+}
+
 std::vector<SectionCase> SectionCases() {
     using C = FbRemoteConfig;
     return {
@@ -298,6 +314,28 @@ std::vector<SectionCase> SectionCases() {
              EXPECT_EQ(C::lootboxOpenTime->time, (std::vector<std::int32_t>{30, 60, 180}));
          },
          &C::lootboxOpenTimeData, "lootbox_open_time"},
+        {"JumpDifficultiesThatHold", "event_longest_jump_difficulties", JumpDifficulties("[0,30,60]", 3, 1),
+         true,
+         [] {
+             ASSERT_EQ(C::longestJumpDifficultiesConfig.difficulties.size(), 1u);
+             EXPECT_EQ(C::longestJumpDifficultiesConfig.difficulties[0].distances,
+                       (std::vector<std::int32_t>{0, 30, 60}));
+             EXPECT_EQ(C::longestJumpDifficultiesConfig.map_id, 1);
+         },
+         &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
+        {"JumpDistanceNegative", "event_longest_jump_difficulties", JumpDifficulties("[-5,30,60]", 3, 1),
+         false, ShippedJumpDifficulties, &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
+        {"JumpDistancesRepeated", "event_longest_jump_difficulties", JumpDifficulties("[30,30,60]", 3, 1),
+         false, ShippedJumpDifficulties, &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
+        {"JumpDistancesFalling", "event_longest_jump_difficulties", JumpDifficulties("[60,30]", 2, 1), false,
+         ShippedJumpDifficulties, &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
+        {"JumpFewerCratesThanDistances", "event_longest_jump_difficulties",
+         JumpDifficulties("[10,30,60]", 2, 1), false, ShippedJumpDifficulties,
+         &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
+        {"JumpFiveCrates", "event_longest_jump_difficulties", JumpDifficulties("[10,20,30,40,50]", 5, 1),
+         false, ShippedJumpDifficulties, &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
+        {"JumpUnknownMap", "event_longest_jump_difficulties", JumpDifficulties("[10,20]", 2, 999), false,
+         ShippedJumpDifficulties, &C::longestJumpDifficultiesData, "event_longest_jump_difficulties"},
     };
 }
 
