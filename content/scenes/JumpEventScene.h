@@ -23,6 +23,6 @@ inline constexpr const char* kEventStartCameraClip = "JumpEventStartCamera";
 inline constexpr const char* kPlayerLandedCameraClip = "JumpEventPlayerLanded";
 inline constexpr const char* kBoxCollectedClip = "JumpEventBoxCollected";
 // How high above the ground the descending bike's body is when the tap bar comes up.
-inline constexpr float kInAirTriggerHeight = 4.0f;
+inline constexpr float kInAirTriggerHeight = 10.0f;
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/format/NumberFormat.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/config/AssetLoader.h"
@@ -56,6 +57,8 @@ struct Outcome {
     float lipSpeed = 0.0f;
     std::optional<float> distance;
     float timeInAir = 0.0f;
+    // From the in-air trigger (the tap bar shown) to the touchdown, game seconds.
+    std::optional<float> tapBarLead;
 };
 
 // The run-up as the event ride drives it: heading held, throttle on, one sample each
@@ -143,7 +146,9 @@ protected:
             hub.bikeAnim->StartJump(true, 1.0f, false, tuning.GetQteJumpValue(v), tuning.GetQteFrontTorque(v),
                                     tuning.GetQteRearTorque(v));
         });
+        std::optional<float> shownAt;
         engine::FindObjectOfType<JumpInAirTrigger>()->onBikeDescending.AddListener([&] {
+            shownAt = static_cast<float>(engine::Time::time());
             if (run.sloppyTap) hub.bikeAnim->AddUpForce(tuning.descendForce);
         });
         auto landed = biker_logic_mecanim::OnPlayerLanded.Subscribe(
@@ -151,6 +156,7 @@ protected:
                 if (!driver->jumped || outcome.distance) return;
                 outcome.distance = engine::Vector3::Distance(lip, at);
                 outcome.timeInAir = timeInAir;
+                if (shownAt) outcome.tapBarLead = static_cast<float>(engine::Time::time()) - *shownAt;
             });
         engine().RunUntil([&] { return outcome.distance.has_value(); }, kMaxFrames);
         return outcome;
@@ -173,7 +179,10 @@ TEST_F(JumpCourse, EveryRunUpJumpsAtTheLipAndBetterSamplesJumpFarther) {
         std::string line =
             "sample " + F1(attempt.sample) + (attempt.sloppyTap ? ", tap outside" : ", tap inside") +
             ": lip " + F1(o.lipSpeed) + " km/h, " +
-            (o.distance ? F1(*o.distance) + " m after " + F1(o.timeInAir) + " s" : "no landing");
+            (o.distance ? F1(*o.distance) + " m after " + F1(o.timeInAir) + " s" : "no landing") +
+            (o.tapBarLead
+                 ? ", tap bar " + engine::NumberFormat::Fixed(*o.tapBarLead, 2) + " s before touchdown"
+                 : ", no tap bar");
         for (const auto& d : difficulties) {
             int passed = 0;
             for (int threshold : d.distances)
@@ -190,6 +199,8 @@ TEST_F(JumpCourse, EveryRunUpJumpsAtTheLipAndBetterSamplesJumpFarther) {
         ASSERT_TRUE(o.distance.has_value());
         EXPECT_GT(*o.distance, 0.0f);
         EXPECT_LT(*o.distance, kLandingHill);
+        // The tap bar shows before every touchdown.
+        EXPECT_TRUE(o.tapBarLead.has_value());
         if (previous) {
             EXPECT_LE(*o.distance, *previous);
         }
