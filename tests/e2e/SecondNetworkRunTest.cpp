@@ -1,6 +1,7 @@
 // The real program with the second ad network: the configuration chooses its module, the
 // module tells the network its metadata and starts it, a rewarded video pays through it and
-// the interstitial after the third duel shows through it, each impression once as analytics.
+// the interstitial after the third duel shows through it, each impression once as analytics
+// and once as attribution revenue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,8 @@ TEST(SecondNetworkRun, TheInterstitialAfterTheThirdDuelShowsThroughTheSecondNetw
     EXPECT_TRUE(Has(run, "ads: interstitial closed, re-request in 2 s"));
     EXPECT_EQ(e2e::Count(run, "analytics [backend] custom_ad_impression, 6 parameters"), 2u)
         << "one rewarded video and one interstitial";
+    EXPECT_EQ(e2e::Count(run, "analytics [attribution] ad_revenue, 9 parameters"), 2u)
+        << "each impression reaches attribution once, through the impression tracker alone";
 }
 
 TEST(SecondNetworkRun, ASkippingUserClosesTheVideoWithoutTheReward) {
