@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/JumpEventScene.h"
@@ -183,10 +185,13 @@ TEST_F(JumpCourse, EveryRunUpJumpsAtTheLipAndBetterSamplesJumpFarther) {
             (o.tapBarLead
                  ? ", tap bar " + engine::NumberFormat::Fixed(*o.tapBarLead, 2) + " s before touchdown"
                  : ", no tap bar");
+        // Thresholds passed and thresholds held, by difficulty.
+        std::map<std::string, std::pair<std::size_t, std::size_t>> passes;
         for (const auto& d : difficulties) {
-            int passed = 0;
+            std::size_t passed = 0;
             for (int threshold : d.distances)
                 if (o.distance && *o.distance > static_cast<float>(threshold)) ++passed;
+            passes[d.difficulty] = {passed, d.distances.size()};
             line += "; " + d.difficulty + " passes " + std::to_string(passed);
         }
         RecordProperty("run " + engine::NumberFormat::Fixed(attempt.sample, 2) +
@@ -203,6 +208,15 @@ TEST_F(JumpCourse, EveryRunUpJumpsAtTheLipAndBetterSamplesJumpFarther) {
         EXPECT_TRUE(o.tapBarLead.has_value());
         if (previous) {
             EXPECT_LE(*o.distance, *previous);
+        }
+        // The thresholds follow the course: a perfect run passes every hard one, and weak
+        // samples with a tap outside the window still win easy's first crate.
+        if (attempt.sample == 1.0f && !attempt.sloppyTap) {
+            ASSERT_GT(passes["hard"].second, 0u);
+            EXPECT_EQ(passes["hard"].first, passes["hard"].second);
+        }
+        if (attempt.sample == 0.3f && attempt.sloppyTap) {
+            EXPECT_GE(passes["easy"].first, 1u);
         }
         previous = o.distance;
     }

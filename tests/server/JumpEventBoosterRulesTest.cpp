@@ -104,7 +104,7 @@ protected:
 
 // The shipped configuration these rules answer from: booster 0 packs of 1, 5, 10 for 10, 40,
 // 70 hard; three booster ads a day, drops weighted 50, 35, 15; two ads give one jump attempt,
-// three at most; the easy difficulty's crates beyond 20, 40, 60 and 80 m.
+// three at most; the easy difficulty's crates beyond 8, 14, 20 and 26 m.
 const RuleCase kRules[] = {
     {"enter spends a free attempt first",
      {.free = 2, .bought = 1},
@@ -254,14 +254,14 @@ const RuleCase kRules[] = {
     {"a landing short of every crate faults",
      {},
      "OnPlayerLandedInJumpEvent",
-     Landing("20", 0),
+     Landing("8", 0),
      true,
      "FAILED_PRECONDITION: the landing reached no crate",
      {}},
     {"a landing past crates all received faults",
      {.boxes = {1, 1, 1}},
      "OnPlayerLandedInJumpEvent",
-     Landing("79.5", 0),
+     Landing("25.5", 0),
      true,
      "FAILED_PRECONDITION: the landing reached no crate",
      {.boxes = {1, 1, 1}}},
@@ -311,10 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, JumpEventBoosterRules, testing::ValuesIn(kRules)
                          testing_support::CaseName());
 
 TEST_F(JumpEventBoosterRulesTest, ALandingWinsTheFarthestCrateLeftAndGrantsItsContent) {
-    // Crate 2 (beyond 60 m) is received already: 75 m earns crate 1 (beyond 40 m) of easy.
+    // Crate 2 (beyond 20 m) is received already: 24 m earns crate 1 (beyond 14 m) of easy.
     Put({.hard = 5, .soft = 100, .boxes = {0, 0, 1}});
     const PrefsData before = *gameServer->Profile();
-    const Outcome outcome = Call("OnPlayerLandedInJumpEvent", Landing("75", 0));
+    const Outcome outcome = Call("OnPlayerLandedInJumpEvent", Landing("24", 0));
     ASSERT_FALSE(outcome.faulted) << outcome.text;
     const nlohmann::json reply = Json(outcome);
     const nlohmann::json& reward = reply["reward"];
@@ -337,9 +337,9 @@ TEST_F(JumpEventBoosterRulesTest, ALandingWinsTheFarthestCrateLeftAndGrantsItsCo
 
     // The same crate is not won twice: the next landing as far earns the nearer crate left,
     // and once every crate it passes is received, it earns none.
-    EXPECT_FALSE(Call("OnPlayerLandedInJumpEvent", Landing("75", 0)).faulted);
+    EXPECT_FALSE(Call("OnPlayerLandedInJumpEvent", Landing("24", 0)).faulted);
     EXPECT_EQ(gameServer->Profile()->jumpEventBoxesReceived, (std::vector<std::int32_t>{1, 1, 1}));
-    EXPECT_EQ(Call("OnPlayerLandedInJumpEvent", Landing("75", 0)).text,
+    EXPECT_EQ(Call("OnPlayerLandedInJumpEvent", Landing("24", 0)).text,
               "FAILED_PRECONDITION: the landing reached no crate");
 }
 
