@@ -4,6 +4,7 @@
 
 #include "app/kordavin/AdItems.h"
 #include "app/kordavin/CallItem.h"
+#include "app/kordavin/JumpItem.h"
 #include "app/kordavin/QueueItems.h"
 #include "app/kordavin/SecondNetworkItem.h"
 
@@ -21,6 +22,7 @@ constexpr ItemKind kKinds[] = {
     {MockAdItem::kOption, MakeAdsItem},
     {BirthDateItem::kOption, BirthDateItem::Make},
     {CallItem::kOption, CallItem::Make},
+    {JumpItem::kOption, JumpItem::Make},
 };
 
 }  // namespace
@@ -29,6 +31,13 @@ bool RunnerQueue::Has(const char* option) const {
     for (const auto& item : items_)
         if (std::string_view(item->option()) == option) return true;
     return false;
+}
+
+int RunnerQueue::Count(const char* option) const {
+    int n = 0;
+    for (const auto& item : items_)
+        if (std::string_view(item->option()) == option) ++n;
+    return n;
 }
 
 int RunnerQueue::Position(const char* option) const {
@@ -60,7 +69,7 @@ int ParseQueueOption(int argc, char** argv, int& i, RunnerQueue& queue, std::str
         queue.Add(std::move(item));
         return 1;
     }
-    return 0;
+    return ParseJumpQteOption(argc, argv, i, queue, reason);
 }
 
 const char* QueueUsage() {
@@ -77,5 +86,11 @@ const char* QueueUsage() {
            "  --duel, --duels N          the duels (see the modes) take their turn where the first of\n"
            "                             them stands: --call BuyBooster:0,0 --duel --call UseBooster:0\n"
            "                             buys, plays a duel, then uses; a duel that does not end back\n"
-           "                             in the main menu ends the run\n";
+           "                             in the main menu ends the run\n"
+           "  --jump DIFFICULTY          once signed in, one attempt of the jump event on DIFFICULTY\n"
+           "                             (easy, medium, hard) back to the main menu; an attempt that\n"
+           "                             does not end back in the main menu ends the run\n"
+           "  --qte perfect|sloppy|miss  how the --jump before it meets the slider and the tap bar:\n"
+           "                             in their windows, outside them, or in the slider's and no\n"
+           "                             tap (default perfect)\n";
 }

@@ -29,6 +29,10 @@ struct RunnerContext {
     // The run's duels, ridden from where the player stands back to the main menu, on the run's
     // own frames; their exit status (0 once back). Set when the mode is a duel.
     std::function<int()> rideDuels = nullptr;
+    // The run's frame counter and its last frame, for an item that runs frames of its own
+    // (the frame just run is counted once the item's turn returns).
+    int* frame = nullptr;
+    int lastFrame = 0;
     // An item could not go on: the queue stops there and the run ends with it pending.
     bool stopped = false;
 };
@@ -52,10 +56,14 @@ public:
     bool done() const { return next_ >= items_.size(); }
     // Whether an item of this option is queued.
     bool Has(const char* option) const;
+    // How many items of this option are queued.
+    int Count(const char* option) const;
     // Where the first item of this option stands in the queue, -1 when there is none.
     int Position(const char* option) const;
     // The item whose turn it is; null once done.
     const RunnerItem* current() const { return done() ? nullptr : items_[next_].get(); }
+    // The item added last; null when there is none.
+    RunnerItem* last() { return items_.empty() ? nullptr : items_.back().get(); }
 
     // Before the first frame: the first item's turn begins.
     void Start(RunnerContext& context);

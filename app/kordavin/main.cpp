@@ -29,6 +29,8 @@
 #include "app/kordavin/DuelItem.h"
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/EmbeddedBackend.h"
+#include "app/kordavin/JumpAttempt.h"
+#include "app/kordavin/JumpItem.h"
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/OfflineSwitch.h"
@@ -89,7 +91,8 @@ void PrintUsage() {
                                "                             " + std::to_string(kRideFrames) +
                                " for --ride and --record, " + std::to_string(kBikeTestFrames) +
                                " for --bike-test,\n"
-                               "                             unlimited for a window without a mode)\n";
+                               "                             " + std::to_string(kJumpFrames) +
+                               " more for each --jump, unlimited for a window without a mode)\n";
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
         "                [--press PATH | --away FOR | --birth-date DD-MM-YYYY | --ads mock]...\n"
@@ -274,6 +277,8 @@ int Parse(int argc, char** argv, Options& options) {
     if (options.mode.brakeTest() && !options.framesGiven) options.frames = kBrakeTestFrames;
     if (options.mode.onTrack() && !options.framesGiven)
         options.frames = options.mode.duel() ? kDuelFrames * options.mode.duelCount() : kRideFrames;
+    // Each jump-event attempt runs on frames of its own after the boot road's.
+    if (!options.framesGiven) options.frames += kJumpFrames * options.queue.Count(JumpItem::kOption);
     // A player at the window rides the bike, by default tilting it with the keyboard.
     if (options.mode.ride() && options.window.window && !options.framesGiven) {
         options.mode.playerRides = true;
@@ -486,6 +491,8 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(options.bootScene);
     bool pressed = false;
     int frame = 0;
+    context.frame = &frame;
+    context.lastFrame = options.frames;
     if (options.mode.duel()) {
         context.rideDuels = [&] {
             // Only the duel's own calls are said, not those of the boot road and the items before.

@@ -98,8 +98,10 @@ ClickQteBar& LandQte(engine::Transform& panel, const std::shared_ptr<JumpEventSO
     qte->bar =
         engine::Handle<engine::RectTransform>(&engine::ui::CreateRect("PerfectMark", rect, {8.0f, 60.0f}));
     qte->qteTexts = engine::Handle<QteTexts>(&Ratings(rect, 120.0f));
-    // The whole screen takes the tap while the bar runs.
+    // The whole screen takes the tap while the bar runs. It lies behind the other widgets,
+    // so that on the run-up the slider still takes the drags of its handle.
     engine::Button& tap = engine::ui::CreateButton("TapButton", panel, {1920.0f, 1080.0f});
+    tap.transform().SetAsFirstSibling();
     engine::Handle<ClickQteBar> self(qte);
     tap.onClick.AddPersistentListener(*qte, "OnButtonClick", [self] {
         if (auto* q = self.Get()) q->OnButtonClick();

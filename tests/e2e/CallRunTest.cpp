@@ -64,7 +64,7 @@ TEST(CallRunTest, JumpAttemptsAreSpentUntilNoneIsLeft) {
     testing_support::TempDir data;
     ProgramRun run = Kordavin(e2e::DataOption(data.path()) +
                               "--call EnterJumpEvent --call EnterJumpEvent --call EnterJumpEvent "
-                              "--call EnterJumpEvent --call PlayerLandedInJumpEvent:10,0");
+                              "--call EnterJumpEvent --call PlayerLandedInJumpEvent:5,0");
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(CallLines(run),
@@ -76,7 +76,7 @@ TEST(CallRunTest, JumpAttemptsAreSpentUntilNoneIsLeft) {
               "balances: soft 500, hard 20, boosters 1,1,1, jump attempts 0 free and 0 bought\n"
               "call EnterJumpEvent: failed: task faulted\n"
               "balances: soft 500, hard 20, boosters 1,1,1, jump attempts 0 free and 0 bought\n"
-              "call PlayerLandedInJumpEvent:10,0: failed: task faulted\n"
+              "call PlayerLandedInJumpEvent:5,0: failed: task faulted\n"
               "balances: soft 500, hard 20, boosters 1,1,1, jump attempts 0 free and 0 bought\n");
 }
 
