@@ -112,13 +112,17 @@ void JumpDriver::AfterFrame() {
     if (outcome_.backInMenu) return;
     auto* ride = engine::FindObjectOfType<EventJumpQteController>();
     if (!ride) {
-        if (landingSaid_ && !Loader::IsLoadingLevel() && engine::SceneManager::IsLoaded("MainMenu")) {
+        // Back from the event scene; one that ended before any landing (a scene that could not
+        // set the attempt up) is said so.
+        if (sawRide_ && !Loader::IsLoadingLevel() && engine::SceneManager::IsLoaded("MainMenu")) {
+            if (!landingSaid_) say_("the attempt ended without a landing");
             SayReward();
             outcome_.backInMenu = true;
             say_("back in the main menu");
         }
         return;
     }
+    sawRide_ = true;
     CloseTutorial();
     HoldHandle(*ride);
     if (ride->jumpTriggered && !jumpSaid_) {

@@ -61,6 +61,7 @@ private:
     std::function<void(const std::string&)> say_;
     engine::Subscription ticks_;
     engine::Subscription touchdowns_;
+    bool sawRide_ = false;
     bool fingerOnHandle_ = false;
     bool tutorialClosed_ = false;
     bool jumpSaid_ = false;

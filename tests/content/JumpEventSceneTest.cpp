@@ -15,9 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFind.h"
 #include "game/core/config/AssetLoader.h"
@@ -148,6 +150,31 @@ TEST_F(JumpEventScene, HoldsTheRideScreenAndTheTutorialPopup) {
     engine::FindByPath("JumpEventTutorialPopup/Panel/CloseButton")->GetComponent<engine::Button>()->Click();
     Step(1);
     EXPECT_FALSE(tutorial->isActive());
+}
+
+// The run-up's slider and the tap bar share the screen with the whole-screen tap button: a
+// finger on the slider moves its handle, and one on the screen's middle reaches the button.
+TEST_F(JumpEventScene, AFingerOnTheSliderMovesItsHandleAndTheRestOfTheScreenTakesTheTap) {
+    Load();
+    auto* sweetSpot = engine::FindObjectOfType<SweetSpotBar>(true);
+    ASSERT_NE(sweetSpot, nullptr);
+    sweetSpot->gameObject().SetActive(true);
+    Step(1);
+    engine::Slider& slider = *sweetSpot->slider;
+    auto& rect = dynamic_cast<engine::RectTransform&>(slider.transform());
+    const engine::Rect r = rect.screenRect();
+    engine::InputSimulator::PointerPress({r.xMin() + r.width * 0.8f, r.center().y});
+    engine::InputSimulator::PointerRelease();
+    Step(1);
+    EXPECT_NEAR(slider.value(), 0.8f, 0.01f);
+
+    int taps = 0;
+    auto* tap = engine::FindByPath("JumpEventRideScreen/Panel/TapButton")->GetComponent<engine::Button>();
+    tap->onClick.AddListener([&] { ++taps; });
+    engine::InputSimulator::PointerPress(dynamic_cast<engine::RectTransform&>(tap->transform()).screenCenter());
+    engine::InputSimulator::PointerRelease();
+    Step(1);
+    EXPECT_EQ(taps, 1);
 }
 
 // The scene's ride from the countdown to the landing: the lip's trigger throws the bike,
