@@ -171,7 +171,8 @@ TEST_F(JumpEventScene, AFingerOnTheSliderMovesItsHandleAndTheRestOfTheScreenTake
     int taps = 0;
     auto* tap = engine::FindByPath("JumpEventRideScreen/Panel/TapButton")->GetComponent<engine::Button>();
     tap->onClick.AddListener([&] { ++taps; });
-    engine::InputSimulator::PointerPress(dynamic_cast<engine::RectTransform&>(tap->transform()).screenCenter());
+    engine::InputSimulator::PointerPress(
+        dynamic_cast<engine::RectTransform&>(tap->transform()).screenCenter());
     engine::InputSimulator::PointerRelease();
     Step(1);
     EXPECT_EQ(taps, 1);
