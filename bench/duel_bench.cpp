@@ -18,30 +18,19 @@
 
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/HeadlessGame.h"
+#include "bench/HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/duel/match/NetworkClientActions.h"
 
 namespace {
 
+using bench_rig::BootHeadless;
+using bench_rig::RunFolder;
 using Wall = std::chrono::steady_clock;
 
 constexpr std::uint32_t kSeed = 7;
 constexpr int kMemoryDuels = 10;
-
-// A data folder of its own for one run, removed afterwards.
-struct RunFolder {
-    std::filesystem::path path;
-    RunFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("kordavin-duel-bench-" + std::to_string(Wall::now().time_since_epoch().count()));
-        std::filesystem::create_directories(path);
-    }
-    ~RunFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 struct Stretch {
     double simulated = 0.0;
@@ -75,14 +64,6 @@ bool OneDuel(HeadlessGame& run) {
                    [](const std::string&) {}) == 0;
 }
 
-// The game signed in on `folder`; none, with the benchmark skipped, when it did not boot.
-std::unique_ptr<HeadlessGame> Boot(benchmark::State& state, const RunFolder& folder) {
-    std::string error;
-    auto run = HeadlessGame::Boot(folder.path, kSeed, error);
-    if (!run) state.SkipWithError(error.c_str());
-    return run;
-}
-
 long PeakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -93,8 +74,8 @@ void BM_DuelRoad(benchmark::State& state) {
     for (auto _ : state) {
         // Silent: the game's log lines are kept, not printed.
         engine::LogCapture quiet;
-        RunFolder folder;
-        auto run = Boot(state, folder);
+        RunFolder folder("kordavin-duel-bench-");
+        auto run = BootHeadless(state, folder, kSeed);
         if (!run) return;
         StretchClock raceClock;
         std::optional<Stretch> race;
@@ -121,8 +102,8 @@ void BM_DuelRoad(benchmark::State& state) {
 void BM_DuelRoadMemory(benchmark::State& state) {
     for (auto _ : state) {
         engine::LogCapture quiet;
-        RunFolder folder;
-        auto run = Boot(state, folder);
+        RunFolder folder("kordavin-duel-bench-");
+        auto run = BootHeadless(state, folder, kSeed);
         if (!run) return;
         long afterFirst = 0;
         for (int n = 1; n <= kMemoryDuels; ++n) {
