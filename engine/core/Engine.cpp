@@ -123,6 +123,7 @@ GameObject& Engine::CreateObject(std::string name, std::unique_ptr<Transform> tr
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene, std::move(transform)));
     GameObject& ref = *object;
     objects_.emplace(ref.GetInstanceID(), std::move(object));
+    GameObject::TreeChanged();
     if (constructionDepth_ > 0) {
         ref.underConstruction_ = true;
         constructingObjects_.emplace_back(&ref);
@@ -139,19 +140,26 @@ std::vector<GameObject*> Engine::AllObjects() const {
 }
 
 std::vector<GameObject*> Engine::ObjectsInSceneOrder() const {
+    // The scene bookkeeping is made on first use, so reading it may make it; nothing else changes.
+    std::vector<int> scenes = SceneManager::SceneOrder(const_cast<Engine&>(*this));
+    // Searches ask for it many times a frame, and the tree seldom changes between them.
+    if (sceneOrder_.version == GameObject::treeVersion() && sceneOrder_.scenes == scenes)
+        return sceneOrder_.objects;
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
-    auto addScene = [&](int handle) {
-        for (const auto& [id, o] : objects_) {
-            if (!o->alive() || o->sceneHandle_ != handle || o->transform().parent()) continue;
-            o->VisitTree(true, [&](const GameObject& g) {
+    std::map<int, std::vector<GameObject*>> roots;
+    for (const auto& [id, o] : objects_)
+        if (o->alive() && !o->transform().parent()) roots[o->sceneHandle_].push_back(o.get());
+    for (int handle : scenes) {
+        auto it = roots.find(handle);
+        if (it == roots.end()) continue;
+        for (GameObject* root : it->second)
+            root->VisitTree(true, [&](const GameObject& g) {
                 out.push_back(const_cast<GameObject*>(&g));
                 return true;
             });
-        }
-    };
-    // The scene bookkeeping is made on first use, so reading it may make it; nothing else changes.
-    for (int handle : SceneManager::SceneOrder(const_cast<Engine&>(*this))) addScene(handle);
+    }
+    sceneOrder_ = {GameObject::treeVersion(), std::move(scenes), out};
     return out;
 }
 

@@ -257,6 +257,13 @@ private:
     std::mt19937 random_;
 
     std::map<InstanceId, std::unique_ptr<GameObject>> objects_;
+    // The last answer of ObjectsInSceneOrder, for the tree version and scenes it was made of.
+    struct SceneOrderCache {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<int> scenes;
+        std::vector<GameObject*> objects;
+    };
+    mutable SceneOrderCache sceneOrder_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Handle<Component>> pendingConstruction_;

@@ -53,6 +53,7 @@ bool GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.gameObject_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) engine.RegisterBehaviour(*b);
     engine.NotifyComponentAdded(ref);
     if (underConstruction_) {
@@ -86,6 +87,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetSceneRecursive(int sceneHandle) {
+    if (sceneHandle_ != sceneHandle) TreeChanged();
     sceneHandle_ = sceneHandle;
     for (Transform* child : transform_->children()) child->gameObject().SetSceneRecursive(sceneHandle);
 }

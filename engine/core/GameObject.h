@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -39,11 +41,21 @@ public:
         return raw;
     }
 
+    // Remembers each answer until the object's components change: the frame asks the same
+    // object for the same types again and again, and a search casts every component.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const FoundComponent& known : foundComponents_)
+            if (known.type == type) return static_cast<T*>(known.component);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) {
+                found = t;
+                break;
+            }
+        foundComponents_.push_back({type, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -106,6 +118,11 @@ public:
     // Engine use: moves this object and its descendants to another scene.
     void SetSceneRecursive(int sceneHandle);
 
+    // Changes whenever an object is made or destroyed, changes parent, sibling place or
+    // scene: what the scene order of the objects is made of.
+    static std::uint64_t treeVersion() { return treeVersion_; }
+    static void TreeChanged() { ++treeVersion_; }
+
 private:
     friend class Engine;
     friend class Transform;
@@ -116,7 +133,18 @@ private:
     bool AttachComponent(std::unique_ptr<Component> component);
     void RecomputeActiveInHierarchy();
 
+    // Engine use: forgets the remembered answers of GetComponent, whenever a component is
+    // added, removed or destroyed.
+    void ComponentsChanged() { foundComponents_.clear(); }
+
+    struct FoundComponent {
+        const std::type_info* type;
+        void* component;  // the T* that GetComponent<T> answered, or none
+    };
+
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<FoundComponent> foundComponents_;
+    static inline std::uint64_t treeVersion_ = 0;
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;

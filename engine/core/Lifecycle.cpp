@@ -106,6 +106,7 @@ void Lifecycle::DestroyObjectNow(GameObject& object) {
         std::erase(parent->children_, &object.transform());
         object.transform().parent_ = nullptr;
     }
+    GameObject::TreeChanged();
     for (auto& h : tree) {
         GameObject* o = h.Raw();
         if (!o->alive()) continue;
@@ -113,6 +114,7 @@ void Lifecycle::DestroyObjectNow(GameObject& object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine.UnregisterBehaviour(*b);
             c->MarkDestroyed();
         }
+        o->ComponentsChanged();
         o->MarkDestroyed();
         auto it = engine.objects_.find(o->GetInstanceID());
         if (it != engine.objects_.end()) {
@@ -146,6 +148,7 @@ void Lifecycle::DestroyComponentNow(Component& component) {
             break;
         }
     }
+    o.ComponentsChanged();
     engine.NotifyComponentRemoved(component);
 }
 

@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     BumpPose();
     ++hierarchyEpoch_;
+    GameObject::TreeChanged();
     if (parent) {
         parent->children_.push_back(this);
         gameObject().SetSceneRecursive(parent->gameObject().sceneHandle_);
@@ -236,6 +237,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
+    GameObject::TreeChanged();
 }
 
 void Transform::SetAsLastSibling() {
