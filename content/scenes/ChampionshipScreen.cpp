@@ -112,7 +112,7 @@ engine::Prefab RowTemplate(std::shared_ptr<LeagueIconsSO> icons) {
 
 }  // namespace
 
-void BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) {
+engine::Button& BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) {
     engine::Canvas& canvas = engine::ui::CreateCanvas("ChampionshipMenu", kChampionshipScreenOrder);
     canvas.gameObject().AddComponent<engine::CanvasGroup>();
     auto* screen = canvas.gameObject().AddComponent<MenuBase>();
@@ -136,6 +136,7 @@ void BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) 
     open.onClick.AddPersistentListener(*screen, "Show", [shown] {
         if (auto* s = shown.Get()) s->Show();
     });
+    return open;
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "game/menus/framework/UiManager.h"
 
 #include "engine/core/StaticReset.h"
+#include "game/menus/framework/MainMenuController.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/TooltipPopup.h"
 
@@ -42,3 +43,10 @@ ChampionshipMenuController* UiManager::GetChampionshipController() {
     UiManager* registry = instance();
     return registry ? registry->championshipController.Get() : nullptr;
 }
+
+MainMenuController* UiManager::GetMainMenuController() {
+    UiManager* registry = instance();
+    return registry ? registry->mainMenuController.Get() : nullptr;
+}
+
+void UiManager::ShowAdStreakPopup() {}

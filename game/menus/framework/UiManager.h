@@ -7,6 +7,7 @@
 class BikeStatsPopup;
 class ChampionshipMenuController;
 class LootboxPopup;
+class MainMenuController;
 class MenuBase;
 class TooltipPopup;
 struct LootboxData;
@@ -27,6 +28,7 @@ public:
     engine::Handle<ChampionshipMenuController> championshipController;
     engine::Handle<LootboxPopup> lootboxPopup;
     engine::Handle<BikeStatsPopup> bikeStatsPopup;
+    engine::Handle<MainMenuController> mainMenuController;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -36,6 +38,10 @@ public:
     static MenuBase* GetShopMenu();
     static TooltipPopup* GetTooltipPopup();
     static ChampionshipMenuController* GetChampionshipController();
+    static MainMenuController* GetMainMenuController();
+    // The ad-streak window, from the main menu's streak button. Nothing while the scene has
+    // no such window.
+    static void ShowAdStreakPopup();
     // The crate preview of a crate definition; the popup shows its own copy of the crate.
     // Nothing without a registry or the popup. Defined beside the popup (game/menus/lootbox).
     static void ShowLootboxPopup(LootboxData lootboxData);
