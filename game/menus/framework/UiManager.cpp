@@ -1,6 +1,7 @@
 #include "game/menus/framework/UiManager.h"
 
 #include "engine/core/StaticReset.h"
+#include "game/menus/framework/IndicatorsController.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/TooltipPopup.h"
 
@@ -41,4 +42,9 @@ TooltipPopup* UiManager::GetTooltipPopup() {
 ChampionshipMenuController* UiManager::GetChampionshipController() {
     UiManager* registry = instance();
     return registry ? registry->championshipController.Get() : nullptr;
+}
+
+IndicatorsController* UiManager::GetIndicators() {
+    UiManager* registry = instance();
+    return registry ? registry->indicators.Get() : nullptr;
 }

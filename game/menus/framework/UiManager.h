@@ -6,6 +6,7 @@
 
 class BikeStatsPopup;
 class ChampionshipMenuController;
+class IndicatorsController;
 class LootboxPopup;
 class MenuBase;
 class TooltipPopup;
@@ -27,6 +28,7 @@ public:
     engine::Handle<ChampionshipMenuController> championshipController;
     engine::Handle<LootboxPopup> lootboxPopup;
     engine::Handle<BikeStatsPopup> bikeStatsPopup;
+    engine::Handle<IndicatorsController> indicators;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -36,6 +38,8 @@ public:
     static MenuBase* GetShopMenu();
     static TooltipPopup* GetTooltipPopup();
     static ChampionshipMenuController* GetChampionshipController();
+    // The main menu's indicators; none before the first main menu.
+    static IndicatorsController* GetIndicators();
     // The crate preview of a crate definition; the popup shows its own copy of the crate.
     // Nothing without a registry or the popup. Defined beside the popup (game/menus/lootbox).
     static void ShowLootboxPopup(LootboxData lootboxData);
