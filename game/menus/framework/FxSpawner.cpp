@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Assets.h"
 #include "game/menus/framework/FxItem.h"
 
@@ -39,10 +40,15 @@ FxItem* FxSpawner::FreeItem() {
 }
 
 engine::Routine FxSpawner::Burst(int count) {
-    // A release time that is no time to wait releases the items one a frame.
-    float interval = timeOfSpawning / static_cast<float>(count);
-    if (!std::isfinite(interval) || interval < 0.0f) interval = 0.0f;
+    // A release time that is no time to wait releases the items at once.
+    double interval = static_cast<double>(timeOfSpawning) / count;
+    if (!std::isfinite(interval) || interval < 0.0) interval = 0.0;
+    // Item i leaves at i intervals of game time after the first, counted from the burst's
+    // start so that a frame's rounding never adds up over the burst; a release due within a
+    // microsecond counts as due.
+    const double start = engine::Time::time();
     for (int i = 0; i < count; ++i) {
+        while (engine::Time::time() - start < interval * i - 1e-6) co_await engine::NextFrame{};
         const engine::Transform* from = startPos.Get();
         const engine::Transform* to = endPos.Get();
         if (!from || !to || !fxItem) co_return;
@@ -50,6 +56,5 @@ engine::Routine FxSpawner::Burst(int count) {
         if (!item) co_return;
         item->Spawn(from->position(), to->position(), burstXDecrease, burstYDecrease, rotDecrease, speedRand,
                     burstXrand, burstYrand, velocityRand, randomMaxScale, scaleSpeed, rotSpeedRand);
-        co_await engine::WaitForSeconds{interval};
     }
 }
