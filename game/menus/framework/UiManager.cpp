@@ -1,6 +1,7 @@
 #include "game/menus/framework/UiManager.h"
 
 #include "engine/core/StaticReset.h"
+#include "game/menus/framework/IndicatorsController.h"
 #include "game/menus/framework/MainMenuController.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/TooltipPopup.h"
@@ -50,3 +51,8 @@ MainMenuController* UiManager::GetMainMenuController() {
 }
 
 void UiManager::ShowAdStreakPopup() {}
+
+IndicatorsController* UiManager::GetIndicators() {
+    UiManager* registry = instance();
+    return registry ? registry->indicators.Get() : nullptr;
+}

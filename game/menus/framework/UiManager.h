@@ -6,6 +6,7 @@
 
 class BikeStatsPopup;
 class ChampionshipMenuController;
+class IndicatorsController;
 class LootboxPopup;
 class MainMenuController;
 class MenuBase;
@@ -29,6 +30,7 @@ public:
     engine::Handle<LootboxPopup> lootboxPopup;
     engine::Handle<BikeStatsPopup> bikeStatsPopup;
     engine::Handle<MainMenuController> mainMenuController;
+    engine::Handle<IndicatorsController> indicators;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -42,6 +44,8 @@ public:
     // The ad-streak window, from the main menu's streak button. Nothing while the scene has
     // no such window.
     static void ShowAdStreakPopup();
+    // The main menu's indicators; none before the first main menu.
+    static IndicatorsController* GetIndicators();
     // The crate preview of a crate definition; the popup shows its own copy of the crate.
     // Nothing without a registry or the popup. Defined beside the popup (game/menus/lootbox).
     static void ShowLootboxPopup(LootboxData lootboxData);
