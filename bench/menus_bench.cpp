@@ -8,17 +8,23 @@
 #include <memory>
 
 #include "bench/BenchCollector.h"
+#include "content/scenes/MainMenuPaths.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/UiFind.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/data/PrefsData.h"
+#include "game/menus/framework/FxItem.h"
+#include "game/menus/framework/FxSpawner.h"
 
 namespace {
 
 constexpr double kFrameMicroseconds = 1e6 / 60.0;
+constexpr int kBurstItems = 30;
 
 // The shipped main menu with a profile, settled.
 struct MainMenuRig {
@@ -47,6 +53,31 @@ void BM_MainMenuFrameAtRest(benchmark::State& state) {
     for (auto _ : state) rig.engine.Step();
 }
 BENCHMARK(BM_MainMenuFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// A burst of 30 coins released over a second and flying into the top bar; a new burst starts
+// whenever the last one's items have all arrived, so every measured frame has items in flight.
+void BM_MainMenuFrameIn30ItemBurst(benchmark::State& state) {
+    MainMenuRig rig;
+    auto* spawner = engine::FindByPath(content::mainmenu::kSoftFx)->GetComponent<FxSpawner>();
+    const auto flying = [spawner] {
+        for (const auto& item : spawner->fxItems)
+            if (item && item->isActive) return true;
+        return false;
+    };
+    spawner->Spawn(nullptr, kBurstItems);
+    rig.engine.RunFrames(10);
+    for (auto _ : state) {
+        if (!flying()) {
+            state.PauseTiming();
+            spawner->Spawn(nullptr, kBurstItems);
+            rig.engine.RunFrames(10);
+            state.ResumeTiming();
+        }
+        rig.engine.Step();
+    }
+    state.counters["items_pooled"] = static_cast<double>(spawner->fxItems.size());
+}
+BENCHMARK(BM_MainMenuFrameIn30ItemBurst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

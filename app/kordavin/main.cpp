@@ -544,7 +544,7 @@ int main(int argc, char** argv) {
         }
     }
     // A duel's own frames end the run back in the main menu: what it shows then.
-    mainMenu.AfterFrame();
+    mainMenu.AfterFrame(true);
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
     int modeStatus = 0;

@@ -16,6 +16,8 @@ const std::vector<MenuPath>& Paths() {
         {kTopBarName, "the top bar: the player's name", true},
         {kTopBarSoft, "the top bar: coins", true},
         {kTopBarHard, "the top bar: gems", true},
+        {kSoftFx, "the burst of coins into the top bar", true},
+        {kHardFx, "the burst of gems into the top bar", true},
         {kChampionshipsButton, "opens the championship screen", true},
         {kPlayButton, "the offline test ride (small, bottom right)", true},
         {kNicknameButton, "opens the nickname popup", true},

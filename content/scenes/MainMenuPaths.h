@@ -35,6 +35,11 @@ std::string ChampionshipEnterButton(int championship);
 
 // A door's indicator dot, under the door: "MainMenuScreen/Panel/Doors/ShopButton/Indicator".
 inline constexpr const char* kIndicatorName = "Indicator";
+// The reward bursts into the top bar's balances: "MainMenuScreen/Panel/TopBar/SoftFx".
+inline constexpr const char* kSoftFxName = "SoftFx";
+inline constexpr const char* kHardFxName = "HardFx";
+inline constexpr const char* kSoftFx = "MainMenuScreen/Panel/TopBar/SoftFx";
+inline constexpr const char* kHardFx = "MainMenuScreen/Panel/TopBar/HardFx";
 
 struct MenuPath {
     const char* path;

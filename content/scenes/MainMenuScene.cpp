@@ -19,6 +19,10 @@
 #include "game/duel/ChampionshipMenuController.h"
 #include "game/menus/framework/BadgeRotationController.h"
 #include "game/menus/framework/CurrencyBarController.h"
+#include "game/menus/framework/FxItem.h"
+#include "game/menus/framework/FxSpawner.h"
+#include "game/menus/framework/Indicator.h"
+#include "game/menus/framework/IndicatorsController.h"
 #include "game/menus/framework/MainMenu.h"
 #include "game/menus/framework/MainMenuController.h"
 #include "game/menus/framework/MenuBase.h"
@@ -43,6 +47,9 @@ constexpr float kDoorSpacing = 170.0f;
 constexpr float kBadgeColumnX = 540.0f;
 constexpr float kIndicatorSize = 28.0f;
 const engine::Color kIndicatorColour{0.92f, 0.18f, 0.16f, 1.0f};
+constexpr int kBurstItems = 10;
+constexpr float kBurstSeconds = 1.0f;
+constexpr float kBurstItemSize = 40.0f;
 
 template <class T>
 T& Place(T& piece, float x, float y) {
@@ -59,6 +66,23 @@ engine::Text& Balance(const char* name, engine::Transform& parent, float x, floa
     return amount;
 }
 
+// The burst of one currency: items released from `start` into the icon at `target`.
+void RewardBurst(engine::Transform& bar, const char* name, const char* target, engine::Transform& start) {
+    engine::RectTransform& root = engine::ui::CreateStretched(name, bar);
+    auto* spawner = root.gameObject().AddComponent<FxSpawner>();
+    spawner->fxItem =
+        engine::Prefab{std::string(name) + "Item", [](engine::GameObject& item) {
+                           if (auto* rect = dynamic_cast<engine::RectTransform*>(&item.transform()))
+                               rect->SetSizeDelta({kBurstItemSize, kBurstItemSize});
+                           item.AddComponent<engine::Image>()->SetRaycastTarget(false);
+                           item.AddComponent<FxItem>();
+                       }};
+    spawner->endPos = engine::Handle<engine::Transform>(bar.Find(target));
+    spawner->startPos = engine::Handle<engine::Transform>(&start);
+    spawner->numberOfObjects = kBurstItems;
+    spawner->timeOfSpawning = kBurstSeconds;
+}
+
 void TopBar(engine::Transform& panel) {
     engine::RectTransform& bar =
         Place(engine::ui::CreateRect("TopBar", panel, {1280.0f, 72.0f}), 0.0f, kTopBarY);
@@ -71,6 +95,11 @@ void TopBar(engine::Transform& panel) {
     top->textPlayerName = engine::Handle<QEL::Localization::TMProLocalizedLabel>(nameLabel);
     top->textSoft = engine::Handle<engine::Text>(&Balance("Soft", bar, 300.0f, 0.0f));
     top->textHard = engine::Handle<engine::Text>(&Balance("Hard", bar, 520.0f, 0.0f));
+    // Rewards fly from the middle of the screen into their balance.
+    engine::RectTransform& start =
+        Place(engine::ui::CreateRect("BurstStart", bar, {10.0f, 10.0f}), 0.0f, -kTopBarY);
+    RewardBurst(bar, mainmenu::kSoftFxName, "Soft/Icon", start);
+    RewardBurst(bar, mainmenu::kHardFxName, "Hard/Icon", start);
 }
 
 // The balances over a full-screen menu, which hides the main screen's top bar.
@@ -83,35 +112,51 @@ void CurrencyHeader(engine::Transform& panel) {
 }
 
 // A door to a screen still to come: inactive, so that no button leads nowhere; the screen's
-// own recipe binds it and shows it.
-engine::Button& Door(engine::Transform& row, const char* name, std::string_view caption, int slot,
-                     bool withIndicator) {
+// own recipe binds it and shows it. A door with an indicator carries its dot and count.
+struct DoorParts {
+    engine::Button* button = nullptr;
+    Indicator* indicator = nullptr;
+};
+
+DoorParts Door(engine::Transform& row, const char* name, std::string_view caption, int slot,
+               bool withIndicator) {
     engine::Button& door = Place(engine::ui::CreateButton(name, row, {kDoorWidth, 90.0f}),
                                  (static_cast<float>(slot) - 3.0f) * kDoorSpacing, 0.0f);
     Caption(door, caption);
+    DoorParts parts{&door, nullptr};
     if (withIndicator) {
         engine::Image& dot = Place(engine::ui::CreateImage(mainmenu::kIndicatorName, door.transform(),
                                                            {kIndicatorSize, kIndicatorSize}),
                                    kDoorWidth / 2.0f - 8.0f, 38.0f);
         dot.SetColor(kIndicatorColour);
         dot.SetRaycastTarget(false);
+        engine::Text& count =
+            engine::ui::CreateText("Count", dot.transform(), {}, {kIndicatorSize, kIndicatorSize});
+        count.SetAlignment(engine::TextAnchor::MiddleCenter);
+        count.SetRaycastTarget(false);
         dot.gameObject().SetActive(false);
+        parts.indicator = door.gameObject().AddComponent<Indicator>();
+        parts.indicator->indicatorGo = engine::Handle<engine::GameObject>(&dot.gameObject());
+        parts.indicator->textCount = engine::Handle<engine::Text>(&count);
     }
     door.gameObject().SetActive(false);
-    return door;
+    return parts;
 }
 
-void Doors(engine::Transform& panel, MainMenu& mainMenu) {
+void Doors(engine::Transform& panel, MainMenu& mainMenu, UiManager& registry) {
     engine::RectTransform& row =
         Place(engine::ui::CreateRect("Doors", panel, {1200.0f, 100.0f}), 0.0f, kDoorRowY);
-    Door(row, "GarageButton", TextId("menu_garage"), 0, true);
+    auto* indicators = row.gameObject().AddComponent<IndicatorsController>();
+    registry.indicators = engine::Handle<IndicatorsController>(indicators);
+    const auto held = [](const DoorParts& door) { return engine::Handle<Indicator>(door.indicator); };
+    indicators->partsIndicator = held(Door(row, "GarageButton", TextId("menu_garage"), 0, true));
     Door(row, "CratesButton", TextId("menu_crates"), 1, false);
-    Door(row, "ShopButton", TextId("menu_shop"), 2, true);
+    indicators->specialPackIndicator = held(Door(row, "ShopButton", TextId("menu_shop"), 2, true));
     Door(row, "DivisionsButton", TextId("menu_divisions"), 3, false);
-    Door(row, "DailyButton", TextId("menu_daily"), 4, true);
-    engine::Button& streak = Door(row, "StreakButton", TextId("menu_streak"), 5, false);
-    mainMenu.streakPopupBtn = engine::Handle<engine::Button>(&streak);
-    Door(row, "SettingsButton", TextId("menu_settings"), 6, true);
+    indicators->dailyIndicator = held(Door(row, "DailyButton", TextId("menu_daily"), 4, true));
+    mainMenu.streakPopupBtn =
+        engine::Handle<engine::Button>(Door(row, "StreakButton", TextId("menu_streak"), 5, false).button);
+    indicators->settingsIndicator = held(Door(row, "SettingsButton", TextId("menu_settings"), 6, true));
 }
 
 // The promotional badges, one above the other; each badge's own recipe adds it here.
@@ -176,7 +221,7 @@ void MainMenuRecipe(engine::Scene&) {
             CurrencyHeader(championshipScreen->panel->transform());
     Place(*framework.championshipsButton, 0.0f, -190.0f);
     Caption(*framework.championshipsButton, TextId("menu_championships"));
-    Doors(panel, *mainMenu);
+    Doors(panel, *mainMenu, *framework.registry);
     BadgeColumn(panel);
     BikePreview(panel);
     TestRide(panel, *controller);

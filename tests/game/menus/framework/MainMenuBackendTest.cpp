@@ -24,11 +24,15 @@
 #include "game/ads/game/MyAdManager.h"
 #include "game/ads/mediation/AgeTagManager.h"
 #include "game/backend/FbFunctions.h"
+#include "game/backend/FbManager.h"
 #include "game/backend/LocalMirror.h"
 #include "game/backend/loader/Loader.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/data/Records.h"
+#include "game/menus/framework/Indicator.h"
+#include "game/menus/framework/IndicatorsController.h"
 #include "game/menus/framework/MainMenuController.h"
+#include "game/menus/framework/UiManager.h"
 #include "sdk/localbackend/LocalBackend.h"
 #include "tests/game/backend/BackendTestSupport.h"
 #include "tests/support/CaseNames.h"
@@ -151,6 +155,15 @@ TEST_P(MenuHears, TheResultReachesTheBarsAfterTheMirrorAndBeforeTheCallback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, MenuHears, testing::ValuesIn(kEvents), testing_support::CaseName());
+
+TEST_F(MainMenuBackendTest, AProviderLoginClearsTheSettingsReminderOnTheScreen) {
+    IndicatorsController* indicators = UiManager::GetIndicators();
+    ASSERT_NE(indicators, nullptr);
+    ASSERT_NE(indicators->settingsIndicator.Get(), nullptr);
+    EXPECT_TRUE(indicators->settingsIndicator->indicatorGo->activeSelf()) << "a guest's reminder of the day";
+    QEL::Firebase::FbManager::SetUserLoginType(LoginType::Gpg);
+    EXPECT_FALSE(indicators->settingsIndicator->indicatorGo->activeSelf());
+}
 
 // ---- the loader
 
