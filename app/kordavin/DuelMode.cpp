@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/kordavin/DuelBoosters.h"
+#include "content/scenes/MainMenuPaths.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -29,13 +30,11 @@ constexpr int kAdFrames = 60 * 60;
 // How long the main menu's greeting popups may take, every request's ready wait included.
 constexpr int kPopupFrames = 20 * 60;
 
-constexpr const char* kChampionshipsButton = "MainMenuScreen/Panel/ChampionshipsButton";
+constexpr const char* kChampionshipsButton = content::mainmenu::kChampionshipsButton;
 constexpr const char* kContinueButton = "MatchFinishedPopup/Continue";
 constexpr const char* kBoosterOfferClose = "BoosterAdPopup/Panel/Offer/CloseButton";
 
-std::string EnterButton(int championship) {
-    return "ChampionshipMenu/Panel/Rows/Championship" + std::to_string(championship) + "/EnterButton";
-}
+std::string EnterButton(int championship) { return content::mainmenu::ChampionshipEnterButton(championship); }
 
 std::string F(float v) { return engine::NumberFormat::Fixed(v, 2); }
 

@@ -1,9 +1,13 @@
 #include "app/kordavin/QueueItems.h"
 
 #include <charconv>
+#include <string>
 
+#include "engine/core/Time.h"
 #include "engine/format/DateTime.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiFind.h"
+#include "game/menus/framework/MenuController.h"
 #include "sdk/android/NotificationPlugin.h"
 
 std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string& reason) {
@@ -15,14 +19,24 @@ std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string&
 }
 
 void PressItem::Begin(RunnerContext& context, bool) {
-    context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
+    if (path_ != kBackKey) context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
 }
 
 bool PressItem::Advance(RunnerContext& context) {
-    return context.game.GetSystem<engine::ScriptedPresses>().done();
+    if (path_ != kBackKey) return context.game.GetSystem<engine::ScriptedPresses>().done();
+    if (backPressed_) return stackChanged_ || ++framesSinceBack_ >= kBackAnswerFrames;
+    if (!context.firstSceneLoaded) return false;
+    stackChanges_ = MenuController::StackChanged().Subscribe([this] { stackChanged_ = true; });
+    engine::InputSimulator::PressBack();
+    backPressed_ = true;
+    // The key is down in the next frame.
+    context.say("pressed: @back, the back key (frame " + std::to_string(engine::Time::frameCount() + 1) +
+                ")");
+    return false;
 }
 
 std::string PressItem::Pending(const RunnerContext& context) const {
+    if (path_ == kBackKey) return "could not press the back key: the first scene did not load";
     return "could not press '" + path_ +
            "': " + context.game.GetSystem<engine::ScriptedPresses>().lastFailure();
 }

@@ -6,11 +6,16 @@
 #include <string_view>
 
 #include "app/kordavin/RunnerQueue.h"
+#include "engine/core/Event.h"
 
-// `--press PATH`: presses the control at PATH as soon as a player could.
+// `--press PATH`: presses the control at PATH as soon as a player could; `--press @back`
+// presses the device's back key once the first scene is there, and is done once the menu
+// stack has answered it (or a second later, when nothing was there to close).
 class PressItem final : public RunnerItem {
 public:
     static constexpr const char* kOption = "--press";
+    static constexpr const char* kBackKey = "@back";
+    static constexpr int kBackAnswerFrames = 60;
     static std::unique_ptr<RunnerItem> Make(std::string_view value, std::string& reason);
 
     explicit PressItem(std::string path) : path_(std::move(path)) {}
@@ -21,6 +26,10 @@ public:
 
 private:
     std::string path_;
+    bool backPressed_ = false;
+    int framesSinceBack_ = 0;
+    bool stackChanged_ = false;
+    engine::Subscription stackChanges_;
 };
 
 // `--away FOR`: the player leaves for FOR. The game goes to the background (focus lost,

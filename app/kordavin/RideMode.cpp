@@ -11,6 +11,7 @@
 #include "app/kordavin/RideJumpReport.h"
 #include "app/kordavin/RideParts.h"
 #include "app/kordavin/WrongWayReport.h"
+#include "content/scenes/MainMenuPaths.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -23,7 +24,7 @@
 #include "game/core/config/PresentationAssets.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/match/NetworkClientActions.h"
-#include "game/menus/mainmenu/MainMenuController.h"
+#include "game/menus/framework/MainMenuController.h"
 #include "game/ride/bike/PlayerController.h"
 #include "game/ride/controls/ControlsScheme.h"
 #include "game/ride/controls/InputController.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr const char* kPlayButton = "MainMenuScreen/Panel/PlayButton";
+constexpr const char* kPlayButton = content::mainmenu::kPlayButton;
 // Frames the run goes on after the finish, so that the finish's own reactions are seen.
 constexpr int kFramesAfterFinish = 30;
 

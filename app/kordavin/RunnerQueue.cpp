@@ -75,7 +75,7 @@ int ParseQueueOption(int argc, char** argv, int& i, RunnerQueue& queue, std::str
 const char* QueueUsage() {
     return "what the player does, in the order given (each after the one before it):\n"
            "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
-           "                             a player could\n"
+           "                             a player could; --press @back presses the back key\n"
            "  --away FOR                 leave the game for FOR (90s, 30m, 25h): it goes to the\n"
            "                             background, the clock jumps FOR ahead and the notifications\n"
            "                             that fell due show, then it comes back; when first, 2 s of\n"

@@ -31,6 +31,7 @@
 #include "app/kordavin/EmbeddedBackend.h"
 #include "app/kordavin/JumpAttempt.h"
 #include "app/kordavin/JumpItem.h"
+#include "app/kordavin/MainMenuReport.h"
 #include "app/kordavin/MenuStackLog.h"
 #include "app/kordavin/NotificationsReport.h"
 #include "app/kordavin/OfflineSwitch.h"
@@ -478,6 +479,7 @@ int main(int argc, char** argv) {
     });
 
     auto menuStack = SayMenuStackChanges(Say);
+    MainMenuReport mainMenu(Say);
 
     auto& presses = game.GetSystem<engine::ScriptedPresses>();
     RunnerContext context{game, Say, *calendar};
@@ -523,6 +525,7 @@ int main(int argc, char** argv) {
         game.Step();
         if (window.Closed()) break;
         senses.AfterFrame();
+        mainMenu.AfterFrame();
         if (firstSceneLoaded && !context.firstSceneLoaded) {
             context.firstSceneLoaded = true;
             context.firstSceneRealtime = game.time().realtimeSinceStartup;
@@ -540,6 +543,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // A duel's own frames end the run back in the main menu: what it shows then.
+    mainMenu.AfterFrame(true);
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
     int modeStatus = 0;

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -18,6 +21,7 @@
 #include "game/duel/ChampionshipPossibleTrack.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/UiManager.h"
+#include "game/menus/framework/UnlockChampionshipItem.h"
 #include "game/services/localization/LocalizedLabels.h"
 #include "game/services/sound/ButtonClickFx.h"
 
@@ -30,6 +34,9 @@ constexpr int kChampionshipScreenOrder = 10;
 constexpr float kRowWidth = 1000.0f;
 constexpr float kRowHeight = 200.0f;
 constexpr float kRowSpacing = 16.0f;
+constexpr float kUnlockSeconds = 0.8f;
+constexpr const char* kUnlockLock = "UnlockLock";
+constexpr const char* kUnlockTrigger = "unlock";
 
 using engine::ui::RectOf;
 
@@ -64,10 +71,47 @@ engine::Prefab TrackIconTemplate() {
                           }};
 }
 
+// A row's unlock: the trigger "unlock" plays a clip that fades the lock overlay out.
+std::shared_ptr<const engine::AnimatorController> UnlockController() {
+    static const auto controller = [] {
+        auto clip = engine::AnimationClip::Create("championship_unlock", kUnlockSeconds);
+        clip->SetCurve(kUnlockLock, engine::AnimatedProperty::GraphicAlpha,
+                       engine::AnimationCurve::Linear(0.0f, 1.0f, kUnlockSeconds, 0.0f));
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "ChampionshipUnlock";
+        c->parameters.push_back({kUnlockTrigger, engine::AnimatorParameterType::Trigger});
+        c->states.push_back({"Idle",
+                             nullptr,
+                             1.0f,
+                             {},
+                             {{"Unlock", {{engine::AnimatorCondition::Mode::If, kUnlockTrigger, 0.0f}}}}});
+        c->states.push_back({"Unlock", clip, 1.0f, {}, {}});
+        return c;
+    }();
+    return controller;
+}
+
+// The one-time unlock animation of a reached championship, over the row's own lock overlay.
+void RowUnlock(engine::GameObject& root, ChampionshipItem& item, const engine::Handle<MenuBase>& screen) {
+    engine::RectTransform& lock = engine::ui::CreateStretched(kUnlockLock, root.transform());
+    lock.gameObject().AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(UnlockController());
+    auto* unlock = root.AddComponent<UnlockChampionshipItem>();
+    unlock->menu = screen;
+    unlock->championshipItem = engine::Handle<ChampionshipItem>(&item);
+    unlock->animator = engine::Handle<engine::Animator>(animator);
+    unlock->animationClip = UnlockController()->FindState("Unlock")->clip;
+    unlock->objectLock = engine::Handle<engine::GameObject>(&lock.gameObject());
+    unlock->isOneTime = true;
+    unlock->prefsKey = "championship_unlock";
+    unlock->animationTrigger = kUnlockTrigger;
+}
+
 // One row; the controller gives it its id, its controller and its screen.
-engine::Prefab RowTemplate(std::shared_ptr<LeagueIconsSO> icons) {
+engine::Prefab RowTemplate(std::shared_ptr<LeagueIconsSO> icons, engine::Handle<MenuBase> screen) {
     return engine::Prefab{
-        "Championship", [icons](engine::GameObject& root) {
+        "Championship", [icons, screen](engine::GameObject& root) {
             auto* item = root.AddComponent<ChampionshipItem>();
             engine::Transform& at = root.transform();
             if (auto* rect = dynamic_cast<engine::RectTransform*>(&at))
@@ -107,12 +151,13 @@ engine::Prefab RowTemplate(std::shared_ptr<LeagueIconsSO> icons) {
             engine::RectTransform& lock = engine::ui::CreateStretched("HardLocked", at);
             lock.gameObject().AddComponent<engine::Image>();
             item->hardLockedGo = engine::Handle<engine::GameObject>(&lock.gameObject());
+            RowUnlock(root, *item, screen);
         }};
 }
 
 }  // namespace
 
-void BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) {
+engine::Button& BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) {
     engine::Canvas& canvas = engine::ui::CreateCanvas("ChampionshipMenu", kChampionshipScreenOrder);
     canvas.gameObject().AddComponent<engine::CanvasGroup>();
     auto* screen = canvas.gameObject().AddComponent<MenuBase>();
@@ -126,7 +171,7 @@ void BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) 
     controller->menu = engine::Handle<MenuBase>(screen);
     controller->championshipObjectsParent = engine::Handle<engine::Transform>(&rows);
     controller->championshipObjectTemplate =
-        RowTemplate(AssetLoader::Load<LeagueIconsSO>("Tuning/LeagueIcons"));
+        RowTemplate(AssetLoader::Load<LeagueIconsSO>("Tuning/LeagueIcons"), engine::Handle<MenuBase>(screen));
     registry.championshipController = engine::Handle<ChampionshipMenuController>(controller);
 
     engine::Button& open = engine::ui::CreateButton("ChampionshipsButton", mainPanel, {320.0f, 100.0f});
@@ -136,6 +181,7 @@ void BuildChampionshipScreen(UiManager& registry, engine::Transform& mainPanel) 
     open.onClick.AddPersistentListener(*screen, "Show", [shown] {
         if (auto* s = shown.Get()) s->Show();
     });
+    return open;
 }
 
 }  // namespace content

@@ -254,13 +254,14 @@ void CreateCountdownOverlay() {
 void CreateMainMenuOnline(engine::Transform& panel) {
     const Built built;
     engine::RectTransform& root = engine::ui::CreateStretched("Online", panel);
-    engine::Text& name = Place(engine::ui::CreateText("PlayerName", root, {}, {400.0f, 60.0f}), 0.0f, 300.0f);
+    engine::Text& name =
+        Place(engine::ui::CreateText("PlayerName", root, {}, {400.0f, 60.0f}), -420.0f, 250.0f);
     engine::Text& count =
-        Place(engine::ui::CreateText("OnlineCount", root, "Online", {400.0f, 40.0f}), 0.0f, 250.0f);
+        Place(engine::ui::CreateText("OnlineCount", root, "Online", {400.0f, 40.0f}), -420.0f, 205.0f);
     auto* online = root.gameObject().AddComponent<MainMenuOnlineController>();
     online->playerName = &name;
     online->onlineCount = &count;
-    engine::Button& nickname = Place(TapButton("NicknameButton", root, {240.0f, 70.0f}), 320.0f, 300.0f);
+    engine::Button& nickname = Place(TapButton("NicknameButton", root, {240.0f, 70.0f}), -420.0f, 140.0f);
     auto* target = nickname.gameObject().AddComponent<SetNicknameButton>();
     engine::Handle<SetNicknameButton> self(target);
     nickname.onClick.AddPersistentListener(*target, "OnShowNicknamePopup", [self] {

@@ -17,7 +17,6 @@
 #include "game/menus/framework/PopupManager.h"
 #include "game/menus/framework/TooltipPopup.h"
 #include "game/menus/framework/UiManager.h"
-#include "game/menus/mainmenu/MainMenuController.h"
 
 namespace content {
 
@@ -55,29 +54,17 @@ TooltipPopup& Tooltip() {
     return *tooltip;
 }
 
-// The single ride's button on the main screen, with the main menu's controller.
-void PlayButton(engine::GameObject& panel) {
-    auto* controller = engine::GameObject::Create("MainMenuController").AddComponent<MainMenuController>();
-    engine::Button& play = engine::ui::CreateButton("PlayButton", panel.transform(), {320.0f, 100.0f});
-    engine::Handle<MainMenuController> self(controller);
-    play.onClick.AddPersistentListener(*controller, "ButtonPlay", [self] {
-        if (auto* c = self.Get()) c->ButtonPlay();
-    });
-}
-
 }  // namespace
 
 void CreateMenuController() { engine::GameObject::Create("MenuController").AddComponent<MenuController>(); }
 
-void BuildMainMenuFramework() {
-    // Until the main menu's own screen exists, a plain one stands in its place.
+MainMenuFramework BuildMainMenuFramework() {
     auto& mainScreen = MenuCanvas("MainMenuScreen", kMainScreenOrder);
     mainScreen.visibleOnStart = true;
     mainScreen.blockClose = true;
     mainScreen.panel = engine::Handle<engine::GameObject>(
         &engine::ui::CreateStretched("Panel", mainScreen.transform()).gameObject());
 
-    PlayButton(*mainScreen.panel);
     CreateMainMenuOnline(mainScreen.panel->transform());
 
     TooltipPopup& tooltip = Tooltip();
@@ -90,10 +77,11 @@ void BuildMainMenuFramework() {
     auto* registry = engine::GameObject::Create("UiManager").AddComponent<UiManager>();
     registry->mainMenu = engine::Handle<MenuBase>(&mainScreen);
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
-    BuildChampionshipScreen(*registry, mainScreen.panel->transform());
+    engine::Button& championships = BuildChampionshipScreen(*registry, mainScreen.panel->transform());
     BuildBoosterScreens();
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
+    return {&mainScreen, registry, &championships};
 }
 
 }  // namespace content

@@ -20,4 +20,15 @@ void AnimationClip::AddEvent(AnimationEvent e) {
     events_.insert(at, std::move(e));
 }
 
+void AnimationClip::SetCurve(std::string path, AnimatedProperty property, AnimationCurve curve) {
+    auto at = std::find_if(curves_.begin(), curves_.end(), [&](const AnimationCurveBinding& b) {
+        return b.path != path ? b.path > path : b.property >= property;
+    });
+    if (at != curves_.end() && at->path == path && at->property == property) {
+        at->curve = std::move(curve);
+        return;
+    }
+    curves_.insert(at, AnimationCurveBinding{std::move(path), property, std::move(curve)});
+}
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationCurve.h"
+
 namespace engine {
 
 // A named event at a time in a clip: the animator calls the handler of that name on the
@@ -13,8 +15,32 @@ struct AnimationEvent {
     std::string functionName;
 };
 
-// An animation: a name, a length in seconds and whether it loops. The poses it would
-// drive are not modelled; what the game reads of a clip is its length.
+// What a curve of a clip drives on its object. Rotations are the local Euler angles in
+// degrees; alphas are the first canvas group's or graphic's on the object.
+enum class AnimatedProperty {
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalRotationX,
+    LocalRotationY,
+    LocalRotationZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+    CanvasGroupAlpha,
+    GraphicAlpha,
+};
+
+// One float curve of a clip: the object at `path` below the animated object (names joined
+// by '/', empty for the animated object itself) and the property the curve sets, by clip time.
+struct AnimationCurveBinding {
+    std::string path;
+    AnimatedProperty property = AnimatedProperty::LocalPositionX;
+    AnimationCurve curve;
+};
+
+// An animation: a name, a length in seconds, whether it loops, events, and float curves that
+// the animator playing it samples at its state's time.
 class AnimationClip {
 public:
     AnimationClip(std::string name, float length, bool loop = false);
@@ -31,11 +57,17 @@ public:
     const std::vector<AnimationEvent>& events() const { return events_; }
     void AddEvent(AnimationEvent e);
 
+    // Kept ordered by path, then property; a second curve for the same path and property
+    // replaces the first.
+    const std::vector<AnimationCurveBinding>& curves() const { return curves_; }
+    void SetCurve(std::string path, AnimatedProperty property, AnimationCurve curve);
+
 private:
     std::string name_;
     float length_;
     bool loop_;
     std::vector<AnimationEvent> events_;
+    std::vector<AnimationCurveBinding> curves_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/ClipSampling.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -281,6 +282,31 @@ void Animator::FireClipEvents(float from, float to) {
 
 void Animator::StepAnimator(float dt) {
     if (!controller_ || controller_->states.empty()) return;
+    AdvanceStates(dt);
+    SampleCurves();
+}
+
+void Animator::SampleCurves() {
+    if (!state_ || !state_->clip || state_->clip->curves().empty() || !alive()) return;
+    const AnimationClip& clip = *state_->clip;
+    const float length = clip.length();
+    float time = stateTime_;
+    if (length <= 0.0f) {
+        time = 0.0f;
+    } else if (clip.isLooping()) {
+        time = std::fmod(time, length);
+    } else {
+        time = std::min(time, length);
+    }
+    SampleClipCurves(clip, time, gameObject(), [this, &clip](std::string_view path, std::string_view what) {
+        Assets::WarnOnce("animator curve:" + std::to_string(GetInstanceID()) + ":" + clip.name() + ":" +
+                             std::string(path) + ":" + std::string(what),
+                         "Animator on '" + gameObject().name() + "': clip '" + clip.name() + "' animates '" +
+                             std::string(path) + "', which has no " + std::string(what) + "; skipped");
+    });
+}
+
+void Animator::AdvanceStates(float dt) {
     if (pendingRebind_) {
         pendingRebind_ = false;
         ResetParameters();

@@ -120,8 +120,9 @@ struct AnimatorLogEntry {
     std::int64_t frame = 0;
 };
 
-// Plays a controller's state machine: parameters, instant transitions, state time and
-// state behaviours, advanced once a frame after the LateUpdates. Without a controller it
+// Plays a controller's state machine: parameters, instant transitions, state time, state
+// behaviours and the float curves of the states' clips, advanced once a frame after the
+// LateUpdates. A curve whose path names no object below the animator's is skipped, logged once. Without a controller it
 // only keeps parameters (any name, typed by the first write) and a log, so that code that
 // drives designer animations can be tested without them.
 //
@@ -196,7 +197,8 @@ public:
     const std::vector<AnimatorLogEntry>& log() const { return log_; }
     void ClearLog() { log_.clear(); }
 
-    // Engine use (and tests that step an animator by hand): one update of `dt` seconds.
+    // Engine use (and tests that step an animator by hand): one update of `dt` seconds, after
+    // which the current state's clip curves are set on the object at the state's time.
     void StepAnimator(float dt);
 
     void OnEnable() override;
@@ -224,6 +226,9 @@ private:
     AnimatorStateInfo Info() const;
     float StateLength(const AnimatorStateDefinition& s) const;
     void FireClipEvents(float fromTime, float toTime);
+    void AdvanceStates(float dt);
+    // The current state's clip at its time: held at the end of a clip that does not loop.
+    void SampleCurves();
     static std::size_t Index(AvatarIKGoal g) { return static_cast<std::size_t>(g); }
     IKGoalRecord& Goal(AvatarIKGoal g) { return goals_[Index(g)]; }
 

@@ -158,3 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName{});
 
 }  // namespace
+
+// The main menu at its reference size after signing in as a guest: the top bar's coin and gem
+// icons at the top right, the championship button under the bike, the bike on its turntable
+// in the middle, and no door along the bottom while their screens do not exist.
+TEST(RunnerWindowMainMenu, ScreenshotOfTheMainMenuShowsTheTopBarTheButtonAndTheBike) {
+    if (!DisplayAvailable()) {
+        if (std::getenv("KORDAVIN_RENDER_TESTS_REQUIRED")) FAIL() << "no display";
+        GTEST_SKIP() << "no display";
+    }
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "menu.png";
+    const auto run = e2e::Kordavin("--window --size 1280x720 --frames 120 --seed 7 --data " +
+                                   (dir.path() / "data").string() +
+                                   " --press LoginPopup/Panel/GuestButton --screenshot " + file.string());
+    EXPECT_TRUE(e2e::Has(run, "main menu: Guest")) << run.output;
+    Shot shot;
+    ASSERT_TRUE(Load(file, shot)) << run.output;
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    // Rows from the bottom: the top bar's icons 40 pixels below the top edge.
+    EXPECT_TRUE(shot.At(870, 680).Near(engine::Color::white(), 3)) << "the coin icon";
+    EXPECT_TRUE(shot.At(1090, 680).Near(engine::Color::white(), 3)) << "the gem icon";
+    EXPECT_TRUE(shot.At(490, 200).Near(engine::Color::white(), 3)) << "the championship button";
+    // Where the garage door stands once the garage exists.
+    EXPECT_TRUE(shot.At(130, 60).Near(kSky, 3)) << "no door drawn";
+    EXPECT_TRUE(shot.At(20, 400).Near(kSky, 3));
+    EXPECT_FALSE(shot.At(490, 280).Near(kSky, 20)) << "the bike's rear wheel";
+}

@@ -243,13 +243,14 @@ void Loader::LoadLevel(const std::string& levelName, std::function<void()> OnLev
     }
     loader->closeLoaderOnLoaded = closeLoaderOnLoaded;
     loader->closeLoaderDelay = closeLoaderDelay;
-    loader->ShowCanvas();
     OnSceneLoaded = std::move(OnLevelLoaded);
     async = engine::SceneManager::LoadSceneAsync(levelName, mode);
     if (!async) {
+        // No load would ever close the canvas: it does not go up.
         engine::Debug::LogError("[Loader] no scene named '" + levelName + "'");
         return;
     }
+    loader->ShowCanvas();
     loader->StartCoroutine(loader->ProgressRoutine(async));
 }
 

@@ -48,7 +48,7 @@ public:
 
     // Loads `levelName` behind the loading canvas. `OnLevelLoaded` (may be empty) runs
     // for this scene and for every later loaded scene until the next LoadLevel or
-    // SetOnSceneLoaded replaces it.
+    // SetOnSceneLoaded replaces it. A name that names no scene is logged and raises no canvas.
     static void LoadLevel(const std::string& levelName, std::function<void()> OnLevelLoaded,
                           engine::LoadSceneMode mode, bool closeLoaderOnLoaded, float closeLoaderDelay);
     static bool IsLoadingLevel();

@@ -7,8 +7,10 @@
 namespace {
 
 const bool kReset = engine::RegisterStaticReset([] {
+    EventLongestJumpController::OnSetEventState.Clear();
     EventLongestJumpController::currentDifficulty = {};
     EventLongestJumpController::currentDifficultyId = 0;
+    EventLongestJumpController::isUnlocked = false;
 });
 
 }  // namespace

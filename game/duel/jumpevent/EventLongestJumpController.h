@@ -1,15 +1,19 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "game/core/remote/RemoteConfigRecords.h"
 
 // The jump event's menu controller. For now it holds what the event ride and the menus read:
 // the difficulty the player chose and which crates are still to be won.
 class EventLongestJumpController : public engine::Behaviour {
 public:
+    // The event's open (true) or closed state, raised to every screen that shows it.
+    static inline engine::Event<bool> OnSetEventState;
     // The chosen difficulty, and its index in the remote configuration's difficulty list.
     static inline LongestJumpDifficulty currentDifficulty;
     static inline int currentDifficultyId = 0;
+    static inline bool isUnlocked = false;
 
     // False only when the profile's list of received crates has an entry at the global
     // crate `index` and that entry is 1; an absent or shorter list leaves every crate open.

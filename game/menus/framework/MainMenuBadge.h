@@ -16,14 +16,19 @@ public:
     // ---- set in the scene recipe
     engine::Handle<engine::GameObject> badgeGO;
     engine::Handle<engine::Animator> animator;
+    // Its length is the hide time; without it the hide takes no time (logged once).
     std::shared_ptr<engine::AnimationClip> hideAnimation;
+    // Set by the rotation at its creation (Init).
     engine::Handle<BadgeRotationController> controller;
 
     // Whether the badge is available: its object is active.
     bool isActive() const;
     // Makes the badge available or not, then has the rotation recount the available badges.
+    // The badge's owner calls it when its offer starts or ends.
     void SetState(bool value);
     // Presents or withdraws the badge.
     virtual void SetAnim(bool value);
+    // The length of the hide clip, in seconds of game time.
+    float GetHideTime() const;
     void Init(BadgeRotationController& rotation);
 };

@@ -1,6 +1,8 @@
 #include "game/menus/framework/UiManager.h"
 
 #include "engine/core/StaticReset.h"
+#include "game/menus/framework/IndicatorsController.h"
+#include "game/menus/framework/MainMenuController.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/TooltipPopup.h"
 
@@ -41,4 +43,16 @@ TooltipPopup* UiManager::GetTooltipPopup() {
 ChampionshipMenuController* UiManager::GetChampionshipController() {
     UiManager* registry = instance();
     return registry ? registry->championshipController.Get() : nullptr;
+}
+
+MainMenuController* UiManager::GetMainMenuController() {
+    UiManager* registry = instance();
+    return registry ? registry->mainMenuController.Get() : nullptr;
+}
+
+void UiManager::ShowAdStreakPopup() {}
+
+IndicatorsController* UiManager::GetIndicators() {
+    UiManager* registry = instance();
+    return registry ? registry->indicators.Get() : nullptr;
 }

@@ -6,7 +6,9 @@
 
 class BikeStatsPopup;
 class ChampionshipMenuController;
+class IndicatorsController;
 class LootboxPopup;
+class MainMenuController;
 class MenuBase;
 class TooltipPopup;
 struct LootboxData;
@@ -27,6 +29,8 @@ public:
     engine::Handle<ChampionshipMenuController> championshipController;
     engine::Handle<LootboxPopup> lootboxPopup;
     engine::Handle<BikeStatsPopup> bikeStatsPopup;
+    engine::Handle<MainMenuController> mainMenuController;
+    engine::Handle<IndicatorsController> indicators;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -36,6 +40,12 @@ public:
     static MenuBase* GetShopMenu();
     static TooltipPopup* GetTooltipPopup();
     static ChampionshipMenuController* GetChampionshipController();
+    static MainMenuController* GetMainMenuController();
+    // The ad-streak window, from the main menu's streak button. Nothing while the scene has
+    // no such window.
+    static void ShowAdStreakPopup();
+    // The main menu's indicators; none before the first main menu.
+    static IndicatorsController* GetIndicators();
     // The crate preview of a crate definition; the popup shows its own copy of the crate.
     // Nothing without a registry or the popup. Defined beside the popup (game/menus/lootbox).
     static void ShowLootboxPopup(LootboxData lootboxData);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -147,6 +148,22 @@ TEST_F(SceneLoadingTest, EveryCallerOfLoadLevel) {
         EXPECT_EQ(canvasShown(), !closes);
         for (float f : fills_) EXPECT_LT(f, 1.0f) << "the bar never shows a finished load";
     }
+}
+
+TEST_F(SceneLoadingTest, ANameThatNamesNoSceneRaisesNoCanvas) {
+    Loader::LoadLevel("MapA", nullptr, LoadSceneMode::Single, true, 0.0f);
+    StepUntilLoaded("MapA");
+    StepRecording(4);
+    ASSERT_FALSE(canvasShown());
+
+    engine::LogCapture log;
+    Loader::LoadLevel("Map_dev", nullptr, LoadSceneMode::Single, false, 0.0f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no scene named 'Map_dev'"));
+    EXPECT_FALSE(canvasShown());
+    EXPECT_FALSE(Loader::IsLoadingLevel());
+    StepRecording(30);
+    EXPECT_FALSE(canvasShown());
+    EXPECT_TRUE(engine::SceneManager::IsLoaded("MapA"));
 }
 
 TEST_F(SceneLoadingTest, TheBootSceneNotificationNeitherClosesNorTellsTheAds) {

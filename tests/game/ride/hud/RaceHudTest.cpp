@@ -16,7 +16,7 @@
 #include "game/backend/FbFunctions.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/duel/match/NetworkClientActions.h"
-#include "game/menus/mainmenu/MainMenuController.h"
+#include "game/menus/framework/MainMenuController.h"
 #include "game/ride/hud/HudTexts.h"
 #include "game/ride/hud/RaceHudSources.h"
 #include "game/ride/hud/UIController.h"
@@ -276,7 +276,11 @@ class RestartWithoutCourse : public RaceHud, public ::testing::WithParamInterfac
 
 TEST_P(RestartWithoutCourse, LoadsNothingAndSaysWhy) {
     engine::LogCapture log;
-    if (GetParam().menuInstalled) MainMenuController::HearRaceRestarts();
+    if (GetParam().menuInstalled) {
+        MainMenuController::HearRaceRestarts();
+        // The menu ships a course; this one has none chosen.
+        MainMenuController::mapToLoad.clear();
+    }
     OwnBike();
     Overlay();
     Step(2);

@@ -1,4 +1,4 @@
-#include "game/menus/mainmenu/MainMenuController.h"
+#include "game/menus/framework/MainMenuController.h"
 #include "game/ride/hud/RaceHudSources.h"
 
 void MainMenuController::HearRaceRestarts() {
