@@ -57,7 +57,7 @@ TEST_F(SearchMemory, AComponentSearchSeesEveryAddAndRemoval) {
 
 TEST_F(SearchMemory, TheSceneOrderSeesEveryChangeOfTheTree) {
     GameObject& a = GameObject::Create("a");
-    GameObject& b = GameObject::Create("b");
+    GameObject::Create("b");
     GameObject& c = GameObject::Create("c");
     EXPECT_EQ(SceneOrder(), (Names{"a", "b", "c"}));
 
