@@ -1,6 +1,7 @@
 #include "game/services/rater/AppRaterController.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -220,7 +221,15 @@ void AppRaterController::DownloadConfig() {
         return;
     }
     DownloadManager::GetText(
-        engine::WebRequest::Get(url), [](const std::string& text) { SetConfig(text, "remote"); },
+        engine::WebRequest::Get(url),
+        [](const std::string& text) {
+            // A reply that is not JSON at all is no configuration: the download failed.
+            if (!nlohmann::json::accept(text)) {
+                ConfigDownloadFailure("The reply is not a configuration");
+                return;
+            }
+            SetConfig(text, "remote");
+        },
         [](const std::string& error) { ConfigDownloadFailure(error); });
 }
 
