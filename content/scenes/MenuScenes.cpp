@@ -5,6 +5,7 @@
 #include "content/scenes/BoosterScreens.h"
 #include "content/scenes/ChampionshipScreen.h"
 #include "content/scenes/DuelScreens.h"
+#include "content/scenes/RaterScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -92,6 +93,7 @@ void BuildMainMenuFramework() {
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
     BuildChampionshipScreen(*registry, mainScreen.panel->transform());
     BuildBoosterScreens();
+    BuildRaterScreen();
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
 }
