@@ -7,6 +7,7 @@
 #include "engine/core/StaticReset.h"
 #include "game/backend/loader/Loader.h"
 #include "game/duel/match/NetworkClient.h"
+#include "game/menus/framework/UiManager.h"
 
 std::string MainMenuController::mapToLoad;
 
@@ -34,3 +35,5 @@ void MainMenuController::ButtonPlay() {
         },
         engine::LoadSceneMode::Single, false, 0.0f);
 }
+
+void MainMenuController::Start() { UiManager::TryToShowRater(); }

@@ -19,4 +19,6 @@ public:
     // Tells the race overlay's restart button which course to load again.
     static void HearRaceRestarts();
     void Awake() override { HearRaceRestarts(); }
+    // Each start of the main menu offers the rating prompt.
+    void Start() override;
 };
