@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/format/DateTime.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFind.h"
 #include "sdk/android/NotificationPlugin.h"
 
@@ -11,18 +12,42 @@ std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string&
         reason = "--press needs an object path";
         return nullptr;
     }
-    return std::make_unique<PressItem>(std::string(value));
+    const auto colon = value.find(':');
+    if (colon == std::string_view::npos) return std::make_unique<PressItem>(std::string(value));
+    if (colon == 0) {
+        reason = "--press needs an object path before its ':'";
+        return nullptr;
+    }
+    return std::make_unique<PressItem>(std::string(value.substr(0, colon)),
+                                       std::string(value.substr(colon + 1)));
 }
 
 void PressItem::Begin(RunnerContext& context, bool) {
-    context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
+    if (!value_) context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
 }
 
 bool PressItem::Advance(RunnerContext& context) {
-    return context.game.GetSystem<engine::ScriptedPresses>().done();
+    if (!value_) return context.game.GetSystem<engine::ScriptedPresses>().done();
+    auto* field = engine::FindWidget<engine::InputField>(path_);
+    if (!field) {
+        typeFailure_ = "no text field at '" + path_ + "'";
+        return false;
+    }
+    if (!field->isActiveAndEnabled() || !field->startCalled()) {
+        typeFailure_ = "'" + path_ + "' is not on the screen yet";
+        return false;
+    }
+    const auto typed = field->Type(*value_);
+    if (!typed) {
+        typeFailure_ = typed.reason;
+        return false;
+    }
+    context.say("typed into " + path_);
+    return true;
 }
 
 std::string PressItem::Pending(const RunnerContext& context) const {
+    if (value_) return "could not type into '" + path_ + "': " + typeFailure_;
     return "could not press '" + path_ +
            "': " + context.game.GetSystem<engine::ScriptedPresses>().lastFailure();
 }

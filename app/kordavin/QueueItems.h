@@ -2,18 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/kordavin/RunnerQueue.h"
 
-// `--press PATH`: presses the control at PATH as soon as a player could.
+// `--press PATH`: presses the control at PATH as soon as a player could. `--press PATH:VALUE`
+// types VALUE into the text field at PATH instead, once a player could reach it.
 class PressItem final : public RunnerItem {
 public:
     static constexpr const char* kOption = "--press";
     static std::unique_ptr<RunnerItem> Make(std::string_view value, std::string& reason);
 
-    explicit PressItem(std::string path) : path_(std::move(path)) {}
+    explicit PressItem(std::string path, std::optional<std::string> value = std::nullopt)
+        : path_(std::move(path)), value_(std::move(value)) {}
     const char* option() const override { return kOption; }
     void Begin(RunnerContext& context, bool first) override;
     bool Advance(RunnerContext& context) override;
@@ -21,6 +24,8 @@ public:
 
 private:
     std::string path_;
+    std::optional<std::string> value_;
+    std::string typeFailure_;
 };
 
 // `--away FOR`: the player leaves for FOR. The game goes to the background (focus lost,
