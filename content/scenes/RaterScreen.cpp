@@ -21,6 +21,9 @@ namespace {
 
 // Over the main screen and the booster offer, under the tooltip and the wheel.
 constexpr int kRaterOrder = 30;
+constexpr float kCaptionSize = 30.0f;
+// The answers' buttons stand out of the window's white sheet.
+const engine::Color kButtonColor(0.98f, 0.66f, 0.22f);
 
 using engine::ui::RectOf;
 
@@ -33,17 +36,29 @@ T& At(T& piece, float x, float y) {
 void Label(const std::string& name, engine::Transform& parent, std::string_view id, float y) {
     engine::Text& text = At(engine::ui::CreateText(name, parent, {}, {600.0f, 60.0f}), 0.0f, y);
     text.SetKind(engine::Text::Kind::TextKit);
+    text.SetFontSize(kCaptionSize);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
     auto* label = text.gameObject().AddComponent<QEL::Localization::TMProLocalizedLabel>();
     label->SetDisplay(&text);
     label->localizationId = id;
+    label->referenceSize = kCaptionSize;
+}
+
+// A reward amount, filled in by the screen.
+engine::Text& Amount(const std::string& name, engine::Transform& parent, float x) {
+    engine::Text& text = At(engine::ui::CreateText(name, parent, {}, {200.0f, 60.0f}), x, 40.0f);
+    text.SetFontSize(kCaptionSize);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    return text;
 }
 
 // A button with its label, calling `action` on the screen.
 template <class Action>
 void ScreenButton(RaterController& screen, const std::string& name, engine::Transform& parent,
                   std::string_view id, float x, float y, const char* handler, Action action) {
-    engine::Button& button = At(engine::ui::CreateButton(name, parent, {220.0f, 80.0f}), x, y);
+    engine::Button& button = At(engine::ui::CreateButton(name, parent, {280.0f, 80.0f}), x, y);
     button.gameObject().AddComponent<ButtonClickFx>();
+    if (auto* image = dynamic_cast<engine::Image*>(button.targetGraphic())) image->SetColor(kButtonColor);
     Label("Label", button.transform(), id, 0.0f);
     engine::Handle<RaterController> self(&screen);
     button.onClick.AddPersistentListener(screen, handler, [self, action] {
@@ -90,10 +105,8 @@ void BuildRaterScreen() {
 
     engine::RectTransform& claim = Window(*screen, "Claim", panel);
     Label("Title", claim, TextId("rater_claim_title"), 160.0f);
-    screen->textsHard.emplace_back(
-        &At(engine::ui::CreateText("RewardHard", claim, {}, {200.0f, 60.0f}), -110.0f, 40.0f));
-    screen->textsSoft.emplace_back(
-        &At(engine::ui::CreateText("RewardSoft", claim, {}, {200.0f, 60.0f}), 110.0f, 40.0f));
+    screen->textsHard.emplace_back(&Amount("RewardHard", claim, -110.0f));
+    screen->textsSoft.emplace_back(&Amount("RewardSoft", claim, 110.0f));
     ScreenButton(*screen, "Claim", claim, TextId("rater_claim_button"), 0.0f, -120.0f, "ClaimReward",
                  [](RaterController& s) { s.ClaimReward(); });
 }

@@ -1,15 +1,9 @@
 // The real `kordavin` asking for a rating once the play counters reach the configuration.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <initializer_list>
-#include <memory>
 #include <string>
-#include <utility>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/storage/Preferences.h"
+#include "tests/e2e/DevicePreferences.h"
 #include "tests/e2e/KordavinRun.h"
 #include "tests/support/EngineTest.h"
 
@@ -19,18 +13,8 @@ using e2e::Count;
 using e2e::DataOption;
 using e2e::Has;
 using e2e::Kordavin;
+using e2e::PlaySixDuels;
 using e2e::ProgramRun;
-
-// The duel counters as six played duels would leave them (two won in a row, two more won
-// than lost), written into the device's preferences between runs.
-void PlaySixDuels(const std::filesystem::path& data) {
-    engine::EngineConfig config;
-    config.persistentDataPath = data;
-    engine::Engine device(config, std::make_shared<engine::TestClock>());
-    for (const auto& [key, value] : {std::pair{"GameCounter", 6}, {"GameBalance", 2}, {"WonInARow", 2}})
-        engine::Preferences::SetInt(key, value);
-    engine::Preferences::Save();
-}
 
 std::size_t At(const ProgramRun& run, const std::string& line) { return run.output.find(line); }
 
