@@ -46,7 +46,6 @@ public:
     static engine::Event<QEL::Rater::RaterShowResult>& OnOffered();
 
     void Awake() override;
-    void Start() override { MenuBase::Start(); }
     void Show() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;

@@ -52,7 +52,7 @@ protected:
 
     static RaterController& Screen() { return *RaterController::Instance(); }
     static bool WindowShown(int i) { return Screen().raterWindows.at(i)->activeSelf(); }
-    // Offers the prompt and lets the popup queue show it.
+    // Offers the prompt (the main menu's start offers it too) and lets the popup queue show it.
     void Offer() {
         UiManager::TryToShowRater();
         for (int i = 0; i < 60 && !Screen().isActive(); ++i) Step();
@@ -74,13 +74,13 @@ protected:
     }
 };
 
-TEST_F(RaterScreenTest, TheQuestionShowsOnceARunThroughThePopupQueue) {
+TEST_F(RaterScreenTest, TheMainMenusStartAsksThroughThePopupQueueOnceARun) {
     ASSERT_NE(RaterController::Instance(), nullptr);
     EXPECT_FALSE(Screen().isActive());
     std::vector<RaterShowResult> offered;
     auto subscription =
         RaterController::OnOffered().Subscribe([&](RaterShowResult r) { offered.push_back(r); });
-    Offer();
+    for (int i = 0; i < 60 && !Screen().isActive(); ++i) Step();
     ASSERT_TRUE(Screen().isActive());
     EXPECT_TRUE(WindowShown(0));
     EXPECT_FALSE(WindowShown(1));
