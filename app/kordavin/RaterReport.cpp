@@ -65,10 +65,12 @@ void RaterReport::OnFrameStart() {
     const auto& urls = engine::Application::openedUrls();
     for (; urlsSeen_ < urls.size(); ++urlsSeen_) {
         const std::string& url = urls[urlsSeen_];
-        const char* away = url.starts_with("mailto:")                                         ? "mail"
-                           : url.starts_with("market://") || url.starts_with("https://play.") ? "store page"
-                                                                                              : "browser";
-        // The device's store, mail or browser takes the screen; the player comes back.
+        // Only the rating prompt's own links send the game away; other links stay recorded.
+        const bool mail = url.starts_with("mailto:");
+        const bool store = url.starts_with("market://") || url == QEL::Rater::AppRaterController::ReviewUrl();
+        if (!mail && !store) continue;
+        const char* away = mail ? "mail" : "store page";
+        // The device's store or mail application takes the screen; the player comes back.
         if (say_) say_(std::string("app: paused (") + away + ")");
         engine_.SendApplicationFocus(false);
         engine_.SendApplicationPause(true);
