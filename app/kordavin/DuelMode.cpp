@@ -9,6 +9,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
 #include "engine/format/NumberFormat.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiFind.h"
 #include "game/backend/loader/Loader.h"
 #include "game/duel/MatchFinishedPopup.h"
@@ -17,6 +18,7 @@
 #include "game/duel/match/NetworkClient.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/PopupManager.h"
+#include "game/menus/rater/RaterController.h"
 #include "game/ride/bike/PlayerController.h"
 
 namespace {
@@ -101,7 +103,10 @@ private:
             const BoosterAdPopup* offer = BoosterAdPopup::Instance();
             const MenuBase* offerMenu = offer ? offer->menuBase.Get() : nullptr;
             const bool offerShown = offerMenu && offerMenu->isActive();
-            if (!offerShown && presses_.done() && !(popups && popups->passRunning())) return;
+            const RaterController* rater = RaterController::Instance();
+            if (!offerShown && presses_.done() && !(popups && popups->passRunning()) &&
+                !(rater && rater->isActive()))
+                return;
             if (offerShown && presses_.done()) {
                 say_("booster ad offered: the player closes it");
                 presses_.Add(kBoosterOfferClose);
@@ -116,7 +121,17 @@ private:
         ++frame_;
         watch_.AfterFrame();
         boosters_.AfterFrame(presses_);
+        CloseTheRatingPrompt();
         return true;
+    }
+
+    // The duel road does not answer the rating prompt: the player closes it with the back key.
+    void CloseTheRatingPrompt() {
+        const RaterController* rater = RaterController::Instance();
+        if (!rater || !rater->isActive() || ratingPromptClosed_) return;
+        say_("rater: the prompt is left unanswered: the player closes it with the back key");
+        engine::InputSimulator::PressBack();
+        ratingPromptClosed_ = true;
     }
 
     int OutOfFrames(const std::string& line) {
@@ -159,6 +174,7 @@ private:
     DuelWatch& watch_;
     DuelBoosters& boosters_;
     const std::function<void(const std::string&)>& say_;
+    bool ratingPromptClosed_ = false;
 };
 
 }  // namespace

@@ -76,6 +76,7 @@ const char* QueueUsage() {
     return "what the player does, in the order given (each after the one before it):\n"
            "  --press PATH               press the button at PATH (\"Canvas/Panel/Button\") as soon as\n"
            "                             a player could; --press @back presses the back key\n"
+           "  --press PATH:VALUE         type VALUE into the text field at PATH once a player could\n"
            "  --away FOR                 leave the game for FOR (90s, 30m, 25h): it goes to the\n"
            "                             background, the clock jumps FOR ahead and the notifications\n"
            "                             that fell due show, then it comes back; when first, 2 s of\n"

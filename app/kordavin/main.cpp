@@ -41,6 +41,7 @@
 #include "app/kordavin/RideMode.h"
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
+#include "app/kordavin/RaterReport.h"
 #include "app/kordavin/RetentionReport.h"
 #include "app/kordavin/TimeServiceRun.h"
 #include "app/kordavin/UtcStart.h"
@@ -96,7 +97,7 @@ void PrintUsage() {
                                " more for each --jump, unlimited for a window without a mode)\n";
     std::printf(
         "usage: kordavin [--frames N] [--scene NAME] [--data DIR] [--seed N] [--backend-fault FUNCTION]...\n"
-        "                [--press PATH | --away FOR | --birth-date DD-MM-YYYY | --ads mock]...\n"
+        "                [--press PATH[:VALUE] | --away FOR | --birth-date DD-MM-YYYY | --ads mock]...\n"
         "                [--ad-user watch|skip] [--language ID] [--audio-out FILE]\n"
         "                [--window [--size WxH] [--screenshot FILE.png]]\n"
         "%s"
@@ -441,6 +442,7 @@ int main(int argc, char** argv) {
     game.GetSystem<AdsReport>().SetSay(Say);
     game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
     game.GetSystem<RetentionReport>().SetSay(Say);
+    game.GetSystem<RaterReport>().SetSay(Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
     const bool quietAds =

@@ -5,6 +5,7 @@
 #include "content/scenes/BoosterScreens.h"
 #include "content/scenes/ChampionshipScreen.h"
 #include "content/scenes/DuelScreens.h"
+#include "content/scenes/RaterScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -79,6 +80,7 @@ MainMenuFramework BuildMainMenuFramework() {
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
     engine::Button& championships = BuildChampionshipScreen(*registry, mainScreen.panel->transform());
     BuildBoosterScreens();
+    BuildRaterScreen();
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
     return {&mainScreen, registry, &championships};

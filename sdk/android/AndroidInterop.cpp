@@ -7,6 +7,7 @@
 #include "sdk/android/ConnectivityPlugin.h"
 #include "sdk/android/LocalePlugin.h"
 #include "sdk/android/NotificationPlugin.h"
+#include "sdk/android/TopViewCheckerPlugin.h"
 #include "sdk/android/VersionCodePlugin.h"
 
 namespace sdk::android {
@@ -30,6 +31,7 @@ void InstallDefaults(std::map<std::string, JavaClassDefinition>& classes) {
     classes[VersionCodePlugin::kPluginClass] = VersionCodePlugin::Definition();
     classes[LocalePlugin::kPluginClass] = LocalePlugin::Definition();
     classes[NotificationPlugin::kPluginClass] = NotificationPlugin::Definition();
+    classes[TopViewCheckerPlugin::kPluginClass] = TopViewCheckerPlugin::Definition();
     classes[NotificationPlugin::kNotifDataClass] = NotificationPlugin::NotifDataDefinition();
     classes[NotificationPlugin::kChannelDataClass] = NotificationPlugin::ChannelDataDefinition();
 }

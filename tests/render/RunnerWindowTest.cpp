@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/gl/ImageFiles.h"
+#include "tests/e2e/DevicePreferences.h"
 #include "tests/e2e/KordavinRun.h"
 #include "tests/render/WindowTest.h"
 #include "tests/support/CaseNames.h"
@@ -88,6 +89,39 @@ TEST_F(RunnerWindow, ScreenshotAfterSigningInAsGuestHasNoPopup) {
     ASSERT_TRUE(Load(file, shot)) << run.output;
     EXPECT_TRUE(shot.At(kGuestX, kGuestY).Near(kSky, 3));
     EXPECT_TRUE(shot.At(10, 10).Near(kSky, 3));
+}
+
+// A player whose counters reach the rating configuration: the main menu asks its question,
+// the window's white sheet over the whole screen, the question and the three answers'
+// orange buttons down its middle, each with its dark caption.
+TEST_F(RunnerWindow, ScreenshotOfTheRatingQuestion) {
+    const auto data = dir.path() / "data";
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(e2e::Kordavin("--frames 600 --away 1s --data " + data.string()).status, 0);
+    e2e::PlaySixDuels(data);
+    const auto file = dir.path() / "rater.png";
+    const auto run = e2e::Kordavin("--window --size 960x540 --frames 600 --seed 7 --away 1s --data " +
+                                   data.string() + " --screenshot " + file.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(e2e::Has(run, "rater: prompt shown")) << run.output;
+    Shot shot;
+    ASSERT_TRUE(Load(file, shot)) << run.output;
+    EXPECT_TRUE(shot.At(10, 10).Near(engine::Color::white(), 3)) << "the sheet covers the menu";
+    EXPECT_TRUE(shot.At(950, 530).Near(engine::Color::white(), 3));
+    // The answers' orange buttons, 280 pixels wide, at 40, -60 and -160 from the centre.
+    const engine::Color button(0.98f, 0.66f, 0.22f);
+    for (int offset : {40, -60, -160}) {
+        EXPECT_TRUE(shot.At(480 - 135, 270 + offset + 35).Near(button, 3)) << "button at " << offset;
+        EXPECT_TRUE(shot.At(480 - 150, 270 + offset).Near(engine::Color::white(), 3));
+    }
+    // The captions of the answers and of the question, at 160.
+    for (int offset : {160, 40, -60, -160}) {
+        int caption = 0;
+        for (int x = 380; x < 580; ++x)
+            for (int y = 270 + offset - 20; y < 270 + offset + 20; ++y)
+                if (shot.At(x, y).Near(kCaption, 60)) ++caption;
+        EXPECT_GT(caption, 30) << "no caption " << offset << " from the centre";
+    }
 }
 
 // Two seconds into map 0's race under the race camera: the sky above the horizon, the

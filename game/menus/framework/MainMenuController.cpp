@@ -8,7 +8,7 @@
 #include "game/backend/FbManager.h"
 #include "game/backend/loader/Loader.h"
 #include "game/duel/match/NetworkClient.h"
-#include "game/services/rater/RaterController.h"
+#include "game/menus/framework/UiManager.h"
 #include "game/services/social/FacebookManager.h"
 
 std::string MainMenuController::mapToLoad = MainMenuController::kShippedMap;
@@ -33,7 +33,7 @@ void MainMenuController::Awake() {
     HearRaceRestarts();
 }
 
-void MainMenuController::Start() { RaterController::TryToShowRater(); }
+void MainMenuController::Start() { UiManager::TryToShowRater(); }
 
 void MainMenuController::ButtonPlay() {
     if (mapToLoad.empty()) {

@@ -52,6 +52,9 @@ public:
     // The stats of a parts preset; nothing without a registry or the popup. Defined beside the
     // popup (game/menus/garage).
     static void ShowBikeStatsPopup(const PartsPresetSO& partsPresetSO);
+    // Offers the main menu's rating trigger to the rating prompt; the prompt decides whether
+    // its screen shows. Defined beside the rating screen (game/menus/rater).
+    static void TryToShowRater();
 
     void Awake() override;
 };
