@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "game/backend/loader/Loader.h"
 #include "game/core/data/Prefs.h"
+#include "game/core/remote/FbRemoteConfig.h"
 
 namespace {
 
@@ -24,4 +26,15 @@ bool EventLongestJumpController::CheckIsBoxAvailable(int index) {
 void EventLongestJumpController::ShowEventMenu() {
     engine::Debug::Log("[EventLongestJumpController] the event menu of \"" + currentDifficulty.difficulty +
                        "\" would show here");
+}
+
+void EventLongestJumpController::StartGameplay() {
+    const int mapId = FbRemoteConfig::longestJumpDifficultiesConfig.map_id;
+    const MapData* map = mapsData ? mapsData->GetMap(mapId) : nullptr;
+    if (!map) {
+        engine::Debug::LogError("[EventLongestJumpController] no map " + std::to_string(mapId) +
+                                " in the maps data: the event does not start");
+        return;
+    }
+    Loader::LoadLevel(map->sceneName, nullptr, engine::LoadSceneMode::Single, true, 0.0f);
 }

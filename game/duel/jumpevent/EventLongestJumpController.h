@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Behaviour.h"
+#include "game/core/config/PresentationAssets.h"
 #include "game/core/remote/RemoteConfigRecords.h"
 
 // The jump event's menu controller. For now it holds what the event ride and the menus read:
@@ -17,4 +20,11 @@ public:
     // Shows the event menu of the stored difficulty, as when coming back from a ride. The
     // event menu is not built yet: this only says so.
     static void ShowEventMenu();
+
+    // ---- set in the scene recipe
+    std::shared_ptr<const MapDataSO> mapsData;
+
+    // Loads the scene of the event's map (the difficulties' `map_id`), closing the loading
+    // canvas once it has loaded.
+    void StartGameplay();
 };
