@@ -3,6 +3,7 @@
 #include "content/prefabs/BikePrefab.h"
 #include "content/scenes/BikeTestScene.h"
 #include "content/scenes/DuelScreens.h"
+#include "content/scenes/JumpEventMenu.h"
 #include "content/scenes/JumpEventScene.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
@@ -124,6 +125,7 @@ void LoaderOnline(engine::Scene&) {
 void MainMenu(engine::Scene&) {
     engine::GameObject& root = engine::GameObject::Create("MainMenu");
     BuildMainMenuFramework();
+    CreateJumpEventMenu();
     auto* music = root.AddComponent<MusicPlayer>();
     music->soundKeeper = SoundKeeper::Load("Sounds/Music");
     music->clipNameToPlay = "menu_theme";

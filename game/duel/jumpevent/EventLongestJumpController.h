@@ -22,7 +22,7 @@ public:
     static void ShowEventMenu();
 
     // ---- set in the scene recipe
-    std::shared_ptr<const MapDataSO> mapsData;
+    std::shared_ptr<MapDataSO> mapsData;
 
     // Loads the scene of the event's map (the difficulties' `map_id`), closing the loading
     // canvas once it has loaded.

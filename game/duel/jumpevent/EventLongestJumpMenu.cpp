@@ -11,6 +11,7 @@
 #include "game/core/data/Prefs.h"
 #include "game/core/data/content/Content.h"
 #include "game/core/data/tables/IapData.h"
+#include "game/core/remote/FbRemoteConfig.h"
 #include "game/core/util/TextIds.h"
 #include "game/duel/jumpevent/EventJumpQteController.h"
 #include "game/duel/jumpevent/EventLongestJumpController.h"
@@ -67,6 +68,13 @@ void EventLongestJumpMenu::Awake() {
 void EventLongestJumpMenu::OnDestroy() { subscriptions_.Clear(); }
 
 void EventLongestJumpMenu::Show(const LongestJumpDifficulty& difficulty, int difficultyId) {
+    Fill(difficulty, difficultyId);
+    showing_ = true;
+    if (MenuBase* screen = menuBase.Get()) screen->Show();
+    showing_ = false;
+}
+
+void EventLongestJumpMenu::Fill(const LongestJumpDifficulty& difficulty, int difficultyId) {
     shownDifficulty_ = difficulty;
     RefreshButtons();
     if (auto* label = difficultyText.Get()) label->Refresh(DifficultyTextId(difficulty.difficulty));
@@ -76,7 +84,6 @@ void EventLongestJumpMenu::Show(const LongestJumpDifficulty& difficulty, int dif
     if (JumpEventRewardsMarks* marks = marksController.Get()) marks->RespawnMarks(crateRewards);
     if (JumpEventPersonalBest* best = personalBestLineController.Get())
         best->SetPersonalBestLine(difficultyId);
-    if (MenuBase* screen = menuBase.Get()) screen->Show();
 }
 
 void EventLongestJumpMenu::RefreshCrateLabels(const LongestJumpDifficulty& difficulty, int difficultyId) {
@@ -107,6 +114,14 @@ void EventLongestJumpMenu::RefreshCrateLabels(const LongestJumpDifficulty& diffi
 }
 
 void EventLongestJumpMenu::OnShown() {
+    if (!showing_) {
+        const int id = EventLongestJumpController::currentDifficultyId;
+        const auto& difficulties = FbRemoteConfig::longestJumpDifficultiesConfig.difficulties;
+        if (id >= 0 && static_cast<std::size_t>(id) < difficulties.size())
+            Fill(difficulties[static_cast<std::size_t>(id)], id);
+        else
+            engine::Debug::LogWarning(std::string(kLog) + "no difficulty " + std::to_string(id) + " to show");
+    }
     if (eventPreset) {
         eventPreset->ApplyPreset();
         for (const auto& bar : statBars)

@@ -64,7 +64,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Fills the menu for the difficulty `difficultyId` of the list and shows it.
+    // Fills the menu for the difficulty `difficultyId` of the list and shows it. A screen shown
+    // by other means (the event controller's way back from a ride) fills itself for the
+    // difficulty the controller has stored.
     void Show(const LongestJumpDifficulty& difficulty, int difficultyId);
     void ButtonClickEnter();
     void ButtonClickBuyOne();
@@ -80,8 +82,10 @@ private:
     void OnShown();
     void OnClosed();
     void OnEnterSuccess();
+    void Fill(const LongestJumpDifficulty& difficulty, int difficultyId);
     void RefreshCrateLabels(const LongestJumpDifficulty& difficulty, int difficultyId);
 
     LongestJumpDifficulty shownDifficulty_;
+    bool showing_ = false;
     engine::SubscriptionBag subscriptions_;
 };

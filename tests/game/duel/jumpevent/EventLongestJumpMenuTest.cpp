@@ -298,3 +298,17 @@ TEST_F(EventMenuTest, ACratesPreviewShowsTheNextLeaguesCardsOnItsOwnCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way back from a ride shows the screen itself: the menu fills for the stored difficulty.
+TEST_F(EventMenuTest, AScreenShownByOtherMeansFillsForTheStoredDifficulty) {
+    EventLongestJumpController::currentDifficultyId = 1;
+    screen->Show();
+    EXPECT_EQ(menu->difficultyText->localizationId, "difficulty_medium");
+    EXPECT_EQ(top->boxIcon->spriteName(), "PlatinumCrateIcon");
+    Step(150);
+    EXPECT_EQ(marks->marks.size(), 2u);
+}
+
+}  // namespace
