@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/HudLayout.h"
+#include "content/scenes/JumpEventDoor.h"
 #include "content/scenes/JumpEventRoad.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -41,8 +42,6 @@ using hud_layout::Localized;
 using hud_layout::PinAt;
 using hud_layout::RectOf;
 
-// Over the main screen and the championships, under the tooltip and the wheel.
-constexpr int kEventMenuOrder = 20;
 constexpr float kTextSize = 36.0f;
 // The crate labels stand one under another from the top.
 constexpr float kLabelStartY = 380.0f;
@@ -169,7 +168,7 @@ EventLongestJumpMenu& CreateJumpEventMenu() {
     auto tuning = AssetLoader::Load<JumpEventSO>("Tuning/JumpEvent");
     const JumpEventRoad course = BuildJumpEventRoad();
 
-    engine::Canvas& canvas = engine::ui::CreateCanvas("JumpEventMenu", kEventMenuOrder);
+    engine::Canvas& canvas = engine::ui::CreateCanvas("JumpEventMenu", kJumpEventMenuOrder);
     canvas.gameObject().AddComponent<engine::CanvasGroup>();
     auto* screen = canvas.gameObject().AddComponent<MenuBase>();
     screen->isFullScreenMenu = true;
@@ -181,7 +180,9 @@ EventLongestJumpMenu& CreateJumpEventMenu() {
     menuObject.SetActive(false);
     auto* menu = menuObject.AddComponent<EventLongestJumpMenu>();
     menu->menuBase = HandleOf(*screen);
-    menu->mainController = HandleOf(Controller());
+    EventLongestJumpController& controller = Controller();
+    menu->mainController = HandleOf(controller);
+    controller.eventMenu = HandleOf(*screen);
     menu->eventPreset = AssetLoader::Load<PartsPresetSO>("Tuning/PartsPreset");
     const auto icons = AssetLoader::Load<NamedSpritesSO>("Tuning/NamedSprites");
 

@@ -12,8 +12,8 @@ namespace content {
 // parent ("CrateRewards", labels from the template "CrateReward"), the personal-best label
 // ("PersonalBestUi"), the attempts text "AttemptsText", the buttons "EnterButton",
 // "BuyOneButton", "BuyFewButton" and "EventBikeButton", and the event bike's stat bars.
-// The event controller is the scene's own ("EventLongestJumpController"), made here when
-// the scene has none yet.
+// The menu is the event controller's event menu: the scene's own controller (the door's,
+// JumpEventDoor.h), or one made here when the scene has none. Over the difficulty list.
 EventLongestJumpMenu& CreateJumpEventMenu();
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/scenes/BoosterScreens.h"
 #include "content/scenes/ChampionshipScreen.h"
 #include "content/scenes/DuelScreens.h"
+#include "content/scenes/JumpEventDoor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -91,6 +92,7 @@ void BuildMainMenuFramework() {
     registry->mainMenu = engine::Handle<MenuBase>(&mainScreen);
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
     BuildChampionshipScreen(*registry, mainScreen.panel->transform());
+    CreateJumpEventDoor(*registry, mainScreen.panel->transform(), nullptr);
     BuildBoosterScreens();
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();

@@ -6,6 +6,7 @@
 
 class BikeStatsPopup;
 class ChampionshipMenuController;
+class EventLongestJumpController;
 class LootboxPopup;
 class MenuBase;
 class TooltipPopup;
@@ -27,6 +28,7 @@ public:
     engine::Handle<ChampionshipMenuController> championshipController;
     engine::Handle<LootboxPopup> lootboxPopup;
     engine::Handle<BikeStatsPopup> bikeStatsPopup;
+    engine::Handle<EventLongestJumpController> eventLongestJumpController;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -42,6 +44,12 @@ public:
     // The stats of a parts preset; nothing without a registry or the popup. Defined beside the
     // popup (game/menus/garage).
     static void ShowBikeStatsPopup(const PartsPresetSO& partsPresetSO);
+    // The jump event's difficulty list. Defined beside the event's controller
+    // (game/duel/jumpevent), as is the next.
+    static void ShowEventLongestJump();
+    // Back to the event menu of the chosen difficulty, as after a ride: the main menu, the
+    // game-mode menu, the difficulty list and the event menu, each shown in turn.
+    static void OpenLongestJumpEventMenu();
 
     void Awake() override;
 };
