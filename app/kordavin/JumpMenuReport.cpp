@@ -5,6 +5,7 @@
 #include "game/duel/jumpevent/JumpCrateReward.h"
 #include "game/duel/jumpevent/JumpEventPersonalBest.h"
 #include "game/duel/jumpevent/JumpEventPersonalBestUI.h"
+#include "game/duel/jumpevent/JumpEventRewardsMarks.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ std::string DescribeJumpEventMenu(const EventLongestJumpMenu& menu) {
         if (!live || live->isCollected || !live->gameObject().activeInHierarchy()) continue;
         crates += (crates.empty() ? "" : ", ") + TextOf(live->crateName);
     }
-    line += "; crates to win: " + (crates.empty() ? std::string("none") : crates);
+    const JumpEventRewardsMarks* marks = menu.marksController.Get();
+    line += "; crates to win: " + (crates.empty() ? std::string("none") : crates) + " (" +
+            std::to_string(marks ? marks->marks.size() : 0) + " marks on the road)";
     const JumpEventPersonalBest* best = menu.personalBestLineController.Get();
     const JumpEventPersonalBestUI* bestUi = best ? best->personalBestUi.Get() : nullptr;
     const bool bestShown = bestUi && bestUi->gameObject().activeSelf();

@@ -219,6 +219,13 @@ EventLongestJumpMenu& CreateJumpEventMenu() {
         if (auto* m = self.Get()) m->ButtonClickShowEventBike();
     });
 
+    // Back to the difficulty list.
+    engine::Button& close = Button("CloseButton", panel, {600.0f, 30.0f});
+    engine::Handle<MenuBase> shown(screen);
+    close.onClick.AddPersistentListener(*screen, "Hide", [shown] {
+        if (auto* s = shown.Get()) s->Hide();
+    });
+
     // The event bike's stats, down the left side.
     float y = -140.0f;
     for (StatisticsTypes type :

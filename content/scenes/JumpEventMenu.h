@@ -11,7 +11,7 @@ namespace content {
 // canvas, hidden) holds "DifficultyText", the top reward ("TopReward"), the crate labels'
 // parent ("CrateRewards", labels from the template "CrateReward"), the personal-best label
 // ("PersonalBestUi"), the attempts text "AttemptsText", the buttons "EnterButton",
-// "BuyOneButton", "BuyFewButton" and "EventBikeButton", and the event bike's stat bars.
+// "BuyOneButton", "BuyFewButton", "EventBikeButton" and "CloseButton" (back to the list), and the event bike's stat bars.
 // The menu is the event controller's event menu: the scene's own controller (the door's,
 // JumpEventDoor.h), or one made here when the scene has none. Over the difficulty list.
 EventLongestJumpMenu& CreateJumpEventMenu();
