@@ -34,6 +34,8 @@ using Label = QEL::Localization::TMProLocalizedLabel;
 constexpr float kTextSize = 40.0f;
 constexpr float kItemWidth = 600.0f;
 constexpr float kItemHeight = 110.0f;
+constexpr float kBadgeX = 540.0f;
+constexpr float kBadgeY = 40.0f;
 
 template <class T>
 T& Place(T& widget, float x, float y) {
@@ -123,6 +125,8 @@ engine::Button& OpenButton(engine::Transform& mainPanel) {
 // The badge: its button opens the difficulty list once the badge has started.
 void Badge(engine::Transform& parent, BadgeRotationController* badges) {
     engine::RectTransform& holder = engine::ui::CreateRect("JumpEventBadge", parent, {180.0f, 180.0f});
+    // On its own at the screen's right edge, clear of the main screen's buttons.
+    if (!badges) Place(holder, kBadgeX, kBadgeY);
     auto* badge = holder.gameObject().AddComponent<JumpEventBadge>();
     engine::Button& button = engine::ui::CreateButton("Badge", holder, {160.0f, 160.0f});
     button.gameObject().AddComponent<ButtonClickFx>();

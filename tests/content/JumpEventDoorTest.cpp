@@ -105,6 +105,12 @@ TEST_F(JumpEventDoorScene, AnOpenEventWalksFromTheBadgeToADifficulty) {
     EventLongestJumpController& controller = Load(11);
     ASSERT_TRUE(EventLongestJumpController::isUnlocked);
     EXPECT_TRUE(At<engine::Button>(kOpenButton)->interactable());
+    // The door's pieces leave the main screen's other buttons reachable.
+    for (const char* path : {"MainMenuScreen/Panel/PlayButton", "MainMenuScreen/Panel/ChampionshipsButton",
+                             kBadge, kOpenButton}) {
+        const engine::UiResult reach = At<engine::Button>(path)->CheckReachable();
+        EXPECT_TRUE(reach.ok) << reach.reason;
+    }
     auto* jumps = At<Label>(std::string(kBadge) + "/JumpsText");
     EXPECT_EQ(jumps->localizationId, "amount_remaining_free");
 
