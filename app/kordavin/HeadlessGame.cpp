@@ -15,12 +15,14 @@ constexpr const char* kGuestButton = "LoginPopup/Panel/GuestButton";
 }  // namespace
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Boot(const std::filesystem::path& dataFolder, std::uint32_t seed,
-                                                 std::string& error) {
+                                                 std::string& error, std::int64_t utcStartTicks) {
     std::unique_ptr<HeadlessGame> run(new HeadlessGame());
     engine::EngineConfig config;
     config.persistentDataPath = dataFolder;
     config.randomSeed = seed;
-    run->game_ = std::make_unique<engine::Engine>(config, std::make_shared<engine::TestClock>());
+    auto clock = std::make_shared<engine::TestClock>();
+    auto calendar = std::make_shared<engine::TestUtcClock>(clock.get(), utcStartTicks);
+    run->game_ = std::make_unique<engine::Engine>(config, clock, calendar);
     content::RegisterScenes();
     content::maps::RegisterMapScenes();
     if (!run->adHost_.Start(AdHostOptions{}, &error)) return nullptr;

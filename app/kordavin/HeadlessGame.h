@@ -19,8 +19,10 @@ public:
     static constexpr int kBootFrames = 3000;
 
     // None, with the reason in `error`, when the store cannot be used or the first scene
-    static std::unique_ptr<HeadlessGame> Boot(const std::filesystem::path& dataFolder, std::uint32_t seed,
-                                              std::string& error);
+    // The calendar starts at `utcStartTicks` (the test calendar's fixed start by default).
+    static std::unique_ptr<HeadlessGame> Boot(
+        const std::filesystem::path& dataFolder, std::uint32_t seed, std::string& error,
+        std::int64_t utcStartTicks = engine::TestUtcClock::kDefaultStart);
     // The calls still in flight are answered, then the game quits.
     ~HeadlessGame();
 

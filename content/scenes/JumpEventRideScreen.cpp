@@ -14,6 +14,7 @@
 #include "game/core/config/JumpAssets.h"
 #include "game/core/util/TextIds.h"
 #include "game/duel/jumpevent/ClickQteBar.h"
+#include "game/duel/jumpevent/EventTutorialPopup.h"
 #include "game/duel/jumpevent/QteText.h"
 #include "game/duel/jumpevent/QteTexts.h"
 #include "game/duel/jumpevent/SweetSpotBar.h"
@@ -127,6 +128,14 @@ MenuBase& TutorialPopup() {
     close.onClick.AddPersistentListener(popup, "Hide", [self] {
         if (auto* p = self.Get()) p->Hide();
     });
+    // Ticked: no tutorial from the next attempt on.
+    engine::Image& box =
+        At(engine::ui::CreateImage("DontShowToggle", panel, {60.0f, 60.0f}), -180.0f, -180.0f);
+    auto* toggle = box.gameObject().AddComponent<engine::Toggle>();
+    toggle->SetGraphic(&engine::ui::CreateImage("Checkmark", box.transform(), {44.0f, 44.0f}));
+    Readout("Label", box.transform(), TextId("jump_tutorial_dont_show"), 240.0f, 0.0f);
+    popup.gameObject().AddComponent<EventTutorialPopup>()->tutorialToggle =
+        engine::Handle<engine::Toggle>(toggle);
     return popup;
 }
 

@@ -32,7 +32,8 @@ struct JumpEventRideScreen {
 //   with its "ProgressBar" fill and its rating texts), "LandQte" (the tap bar: "QteBar" fill,
 //   the perfect-moment marker "PerfectMark", the whole-screen "TapButton", its rating texts)
 //   and the crash's "EventFailVignette", hidden;
-// - "JumpEventTutorialPopup" (a menu, hidden) with its "CloseButton".
+// - "JumpEventTutorialPopup" (a menu, hidden) with its "CloseButton" and "DontShowToggle" (ticked:
+//   no tutorial from the next attempt on).
 // The bars read `tuning`.
 JumpEventRideScreen BuildJumpEventRideScreen(const std::shared_ptr<JumpEventSO>& tuning);
 

@@ -9,6 +9,7 @@
 #include "content/prefabs/RideLayers.h"
 #include "content/scenes/DuelScreens.h"
 #include "content/scenes/JumpEventRideScreen.h"
+#include "content/scenes/JumpEventRoad.h"
 #include "content/scenes/RaceCameraRig.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -40,7 +41,6 @@ namespace content {
 
 namespace {
 
-const engine::Color kEventAsphalt(0.28f, 0.28f, 0.33f);
 // The event camera's clips, in seconds.
 constexpr float kEventStartSeconds = 3.0f;
 constexpr float kQteHideSeconds = 0.5f;
@@ -160,22 +160,6 @@ engine::Animator& EventCamera() {
     return *animator;
 }
 
-JumpEventRewardsMarks& Marks(engine::MeshRenderer& road, engine::Transform& lip,
-                             const std::shared_ptr<JumpEventSO>& tuning) {
-    engine::GameObject& object = engine::GameObject::Create("JumpEventRewardsMarks");
-    object.SetActive(false);
-    auto* marks = object.AddComponent<JumpEventRewardsMarks>();
-    marks->jumpEventSO = tuning;
-    marks->roadRenderer = engine::Handle<engine::Renderer>(&road);
-    marks->cam = engine::Handle<engine::Camera>(engine::Camera::main());
-    if (const engine::Prefab* mark = engine::FindPrefabResource(kJumpEventMarkPath)) marks->mark = *mark;
-    marks->startJumpPlace = engine::Handle<engine::Transform>(&lip);
-    marks->marksParent = engine::Handle<engine::Transform>(&engine::GameObject::Create("Marks").transform());
-    marks->groundLayer = RideGroundMask();
-    object.SetActive(true);
-    return *marks;
-}
-
 // The ride's controller, wired before its hooks run: the ramp's lip starts the jump and the
 // in-air trigger shows the tap bar.
 void Ride(const std::shared_ptr<JumpEventSO>& tuning, const JumpEventRideScreen& screen,
@@ -216,28 +200,20 @@ void Ride(const std::shared_ptr<JumpEventSO>& tuning, const JumpEventRideScreen&
 }
 
 void JumpEvent(engine::Scene&) {
-    maps::BuiltMap built = maps::BuildMap(kJumpEventScene);
-    if (!built.geometry || built.geometry->lips.empty()) {
-        for (const auto& e : built.errors) engine::Debug::LogError("[JumpEvent] " + e);
-        engine::Debug::LogError("[JumpEvent] the course does not build, or has no lip; the scene is empty");
+    const JumpEventRoad course = BuildJumpEventRoad();
+    if (!course.road) {
+        engine::Debug::LogError("[JumpEvent] the scene is empty");
         return;
     }
-    const maps::MapGeometry& geometry = *built.geometry;
-    engine::MeshRenderer* road = maps::BuildMapSurfaces(geometry);
-    auto roadMat = engine::Material::Create("JumpEventRoad", kJumpEventRoadMat);
-    roadMat->SetColor(kEventAsphalt);
-    engine::Assets::Register(kJumpEventRoadMat, roadMat);
-    road->SetSharedMaterial(roadMat);
-
+    const maps::MapGeometry& geometry = *course.geometry;
     const maps::TriggerPose& lipPose = geometry.lips.front();
-    engine::GameObject& lip = engine::GameObject::Create("StartJumpPos");
-    lip.transform().SetPositionAndRotation(lipPose.position, lipPose.rotation);
+    engine::Transform& lip = *course.lip;
     engine::GameObject& landTarget = engine::GameObject::Create("CameraLandPosTarget");
     landTarget.transform().SetPositionAndRotation(lipPose.position, lipPose.rotation);
 
     // Across the road up to the lip, so that the bike meets it on the ramp's last metres.
     engine::GameObject& rampObject = engine::GameObject::Create("RampTrigger");
-    const engine::Vector3 ahead = lip.transform().forward();
+    const engine::Vector3 ahead = lip.forward();
     rampObject.transform().SetPositionAndRotation(
         lipPose.position - ahead * (kRampTriggerDepth * 0.5f) + engine::Vector3::up() * 1.0f,
         lipPose.rotation);
@@ -254,12 +230,11 @@ void JumpEvent(engine::Scene&) {
     auto tuning = AssetLoader::Load<JumpEventSO>("Tuning/JumpEvent");
     CameraController& cameraController = CreateRaceCameraRig();
     engine::Animator& camera = EventCamera();
-    JumpEventRewardsMarks& marks = Marks(*road, lip.transform(), tuning);
+    JumpEventRewardsMarks& marks = CreateJumpEventMarks(course, tuning, engine::Camera::main());
     LandingParticles(*tuning);
     CreateCountdownOverlay();
     const JumpEventRideScreen screen = BuildJumpEventRideScreen(tuning);
-    Ride(tuning, screen, marks, camera, cameraController, lip.transform(), landTarget.transform(), *ramp,
-         *inAir);
+    Ride(tuning, screen, marks, camera, cameraController, lip, landTarget.transform(), *ramp, *inAir);
 }
 
 }  // namespace

@@ -222,11 +222,13 @@ void MainMenuRecipe(engine::Scene&) {
     Place(*framework.championshipsButton, 0.0f, -190.0f);
     Caption(*framework.championshipsButton, TextId("menu_championships"));
     Doors(panel, *mainMenu, *framework.registry);
-    BadgeColumn(panel);
+    BadgeRotationController& badges = BadgeColumn(panel);
     BikePreview(panel);
     TestRide(panel, *controller);
 
     // The jump event's door and its screens come from their own recipe files, one line each.
+    CreateJumpEventDoor(*framework.registry, panel, &badges);
+    CreateJumpEventMenu();
 
     auto* music = root.AddComponent<MusicPlayer>();
     music->soundKeeper = SoundKeeper::Load("Sounds/Music");

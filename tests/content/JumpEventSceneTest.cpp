@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -208,6 +209,63 @@ TEST_F(JumpEventScene, ARideOnTheCourseJumpsAtTheLipAndShowsTheTapBarBeforeTouch
     EXPECT_GT(ride->distance, 5.0f);
     EXPECT_FALSE(log.Contains("no landing particles"));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "JumpEventRewardsMarks"));
+}
+
+// Before each attempt's countdown the tutorial shows, until the player ticks its toggle; the
+// choice holds from the next attempt on, and unticking it brings the tutorial back.
+TEST_F(JumpEventScene, TheTutorialShowsUntilItsToggleIsTickedAndComesBackOnceUnticked) {
+    engine::GameObject::Create("MenuController").AddComponent<MenuController>();
+    auto config =
+        AssetLoader::Load<LongestJumpDifficultiesConfig>("RemoteDefaults/event_longest_jump_difficulties");
+    FbRemoteConfig::longestJumpDifficultiesConfig = *config;
+    EventLongestJumpController::currentDifficulty = config->difficulties.front();
+    EventLongestJumpController::currentDifficultyId = 0;
+    auto popup = [] { return engine::GameObject::Find("JumpEventTutorialPopup")->GetComponent<MenuBase>(); };
+    auto toggle = [] {
+        return engine::FindByPath("JumpEventTutorialPopup/Panel/DontShowToggle")
+            ->GetComponent<engine::Toggle>();
+    };
+    auto close = [] {
+        engine::FindByPath("JumpEventTutorialPopup/Panel/CloseButton")
+            ->GetComponent<engine::Button>()
+            ->Click();
+    };
+    // Rides one attempt up to the end of its countdown; true when the tutorial showed.
+    auto rideToTheCountdown = [&](const std::function<void()>& whileShown) {
+        Load();
+        auto* ride = engine::FindObjectOfType<EventJumpQteController>();
+        bool shown = false;
+        EXPECT_TRUE(engine().RunUntil(
+            [&] {
+                if (popup()->isActive() && !shown) {
+                    shown = true;
+                    whileShown();
+                }
+                return ride->countdownFinished;
+            },
+            60 * 30));
+        return shown;
+    };
+
+    // A fresh install: shown, unticked; ticked and unticked again before it closes.
+    EXPECT_TRUE(rideToTheCountdown([&] {
+        EXPECT_FALSE(toggle()->isOn());
+        ASSERT_TRUE(toggle()->Click().ok);
+        EXPECT_FALSE(EventTutorialPopup::canShowTutorial());
+        ASSERT_TRUE(toggle()->Click().ok);
+        close();
+    }));
+    EXPECT_TRUE(EventTutorialPopup::canShowTutorial());
+    // Unticked, it comes back; ticked this time.
+    EXPECT_TRUE(rideToTheCountdown([&] {
+        EXPECT_FALSE(toggle()->isOn());
+        ASSERT_TRUE(toggle()->Click().ok);
+        close();
+    }));
+    // From the next attempt on it does not show; its toggle shows the choice.
+    EXPECT_FALSE(rideToTheCountdown([] {}));
+    EXPECT_TRUE(toggle()->isOn());
+    EXPECT_FALSE(EventTutorialPopup::canShowTutorial());
 }
 
 TEST_F(JumpEventScene, MapSixIsTheEventMapAndNoDuelOrRideMap) {

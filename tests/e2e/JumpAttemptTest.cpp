@@ -14,6 +14,7 @@
 
 #include "app/kordavin/HeadlessGame.h"
 #include "app/kordavin/JumpAttempt.h"
+#include "engine/core/Clock.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "tests/e2e/KordavinRun.h"
 #include "tests/support/CaseNames.h"
@@ -26,6 +27,10 @@ using e2e::Kordavin;
 using e2e::ProgramRun;
 
 constexpr std::uint32_t kSeed = 11;
+// A Wednesday after the event's start (the shipped start is 2026-01-05 10:00): the event is open.
+constexpr const char* kEventOpenUtc = "2026-01-14T10:00";
+constexpr std::int64_t kEventOpenTicks =
+    engine::TestUtcClock::kDefaultStart + (13LL * 86400 + 10 * 3600) * engine::UtcClock::kTicksPerSecond;
 
 struct Attempt {
     JumpOutcome outcome;
@@ -39,7 +44,7 @@ Attempt Play(const std::string& difficulty, JumpQte qte, std::uint32_t seed = kS
     testing_support::TempDir data;
     Attempt attempt;
     std::string error;
-    auto run = HeadlessGame::Boot(data.path(), seed, error);
+    auto run = HeadlessGame::Boot(data.path(), seed, error, kEventOpenTicks);
     if (!run) {
         attempt.lines.push_back("boot failed: " + error);
         return attempt;
@@ -135,6 +140,66 @@ TEST(JumpAttemptSeed, TwoRunsWithOneSeedLandBitIdentically) {
     EXPECT_EQ(first.lines, second.lines);
 }
 
+// Four attempts of easy in one game: each walks the badge, the difficulty and Enter, and the
+// event menu it comes back to has one attempt less and, after a perfect landing, one crate
+// less on its labels and on the road; the fourth finds no attempt and the buy buttons.
+TEST(JumpAttemptRuns, FourEasyRunsSpendTheAttemptsAndTheWonCratesLeaveTheMenu) {
+    testing_support::TempDir data;
+    std::string error;
+    auto run = HeadlessGame::Boot(data.path(), kSeed, error, kEventOpenTicks);
+    ASSERT_TRUE(run) << error;
+    std::vector<std::vector<std::string>> said(4);
+    std::vector<int> status(4, -1);
+    std::vector<JumpOutcome> outcomes(4);
+    for (std::size_t r = 0; r < 4; ++r)
+        status[r] = RunJumpAttempt(
+            run->game(), "easy", JumpQte::Perfect, run->frame(), run->frame() + kJumpFrames,
+            [&](const std::string& line) { said[r].push_back(line); }, &outcomes[r]);
+    std::string all;
+    for (std::size_t r = 0; r < 4; ++r) {
+        all += "---- run " + std::to_string(r + 1) + "\n";
+        for (const auto& line : said[r]) all += line + "\n";
+    }
+    SCOPED_TRACE(all);
+    auto menuAfter = [&](std::size_t r) {
+        for (const auto& line : said[r])
+            if (line.rfind("back in the event menu: ", 0) == 0) return line;
+        return std::string();
+    };
+    auto has = [](const std::string& line, const std::string& part) {
+        return line.find(part) != std::string::npos;
+    };
+    for (std::size_t r = 0; r < 3; ++r) {
+        ASSERT_EQ(status[r], 0) << "run " << r + 1;
+        EXPECT_TRUE(outcomes[r].landed) << "run " << r + 1;
+    }
+    // The first run wins easy's farthest crate (26 m), the second the farthest left (20 m), the
+    // third the next (14 m).
+    std::string before;
+    for (const auto& line : said[0])
+        if (before.empty() && line.rfind("event menu: ", 0) == 0) before = line;
+    EXPECT_TRUE(has(before, "3 attempts left") && has(before, "26 m") && has(before, "(4 marks on the road)"))
+        << before;
+    const std::string first = menuAfter(0), second = menuAfter(1), third = menuAfter(2);
+    EXPECT_TRUE(has(first, "2 attempts left") && !has(first, "26 m") && has(first, "20 m") &&
+                has(first, "(3 marks on the road)"))
+        << first;
+    EXPECT_TRUE(has(second, "attempts: 1 free attempt") && !has(second, "20 m") && has(second, "14 m") &&
+                has(second, "(2 marks on the road)"))
+        << second;
+    EXPECT_TRUE(has(third, "no attempts left, buy: 1 attempt for 0.99$ | 5 attempts for 3.99$") &&
+                !has(third, "14 m") && has(third, "8 m") && has(third, "(1 marks on the road)"))
+        << third;
+    EXPECT_TRUE(has(first, "Personal best: ")) << first;
+    // The fourth finds the buy buttons and rides nothing.
+    EXPECT_EQ(status[3], 0);
+    EXPECT_EQ(outcomes[3].samples, 0);
+    bool noAttempt = false;
+    for (const auto& line : said[3])
+        noAttempt = noAttempt || has(line, "no attempt left: the buy buttons show");
+    EXPECT_TRUE(noAttempt);
+}
+
 TEST(JumpAttemptDifficulty, AnUnknownDifficultyIsRefusedAndPlaysNothing) {
     const Attempt a = Play("extreme", JumpQte::Perfect);
     EXPECT_EQ(a.status, 3);
@@ -146,13 +211,15 @@ TEST(JumpAttemptDifficulty, AnUnknownDifficultyIsRefusedAndPlaysNothing) {
 // the main menu.
 TEST(JumpRun, KordavinJumpEasyComesBackToTheMainMenuAndExitsZero) {
     testing_support::TempDir data;
-    ProgramRun run = Kordavin(e2e::DataOption(data.path()) + "--seed 5 --jump easy");
+    ProgramRun run =
+        Kordavin(e2e::DataOption(data.path()) + "--seed 5 --utc " + kEventOpenUtc + " --jump easy");
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(e2e::FirstMissingInOrder(run, {"scene loaded: MainMenu", "jump event: easy",
-                                             "scene loaded: JumpEvent", "countdown: 4", "countdown: 1",
-                                             "sample 1: ", "tap at ", "landed: ", "best: ", "crate: 4",
-                                             "scene loaded: MainMenu", "reward: ", "back in the main menu"}),
+    EXPECT_EQ(e2e::FirstMissingInOrder(
+                  run, {"scene loaded: MainMenu", "jump event: easy", "pressed the badge", "event menu: ",
+                        "pressed Enter", "scene loaded: JumpEvent", "countdown: 4", "countdown: 1",
+                        "sample 1: ", "tap at ", "landed: ", "best: ", "crate: 4", "scene loaded: MainMenu",
+                        "reward: ", "back in the main menu", "back in the event menu: "}),
               "");
 }
 

@@ -48,6 +48,11 @@ public:
         released_.notify_all();
     }
     int port() const { return port_; }
+    // Requests that have reached the handler so far.
+    int requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
     // Blocks until `count` requests have reached the handler (false if none comes at all).
     bool WaitForRequests(int count) {
         std::unique_lock lock(mutex_);

@@ -184,5 +184,5 @@ void EventJumpQteController::GoBackToMenu() {
 
 engine::Routine EventJumpQteController::OpenEventMenuWhenReady() {
     co_await engine::WaitUntil{[] { return UiManager::instance() != nullptr; }};
-    EventLongestJumpController::ShowEventMenu();
+    UiManager::OpenLongestJumpEventMenu();
 }

@@ -10,16 +10,14 @@
 #include "engine/physics/Physics.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/jumpevent/EventLongestJumpController.h"
+#include "game/duel/jumpevent/JumpCrateReward.h"
+#include "game/duel/jumpevent/JumpGroundSearch.h"
 
 namespace {
 
 constexpr const char* kLog = "[JumpEventRewardsMarks] ";
 // The band of the last crate still to win runs this far past the difficulty's last threshold.
 constexpr float kLastBandLength = 5.0f;
-// The start search steps back by this share of how far it still is from the threshold.
-constexpr float kApproach = 0.1f;
-// The smallest probe step: a designer step of 0 or less would never get anywhere.
-constexpr float kMinStep = 0.01f;
 // The band's end is probed from this high above the mark's foot: a ray from the foot itself
 // starts on the ground's surface and would miss level ground.
 constexpr float kEndProbeLift = 0.5f;
@@ -46,7 +44,9 @@ std::shared_ptr<engine::Material> JumpEventRewardsMarks::RoadMaterial() {
     return road ? road->sharedMaterial() : nullptr;
 }
 
-void JumpEventRewardsMarks::RespawnMarks() {
+void JumpEventRewardsMarks::RespawnMarks() { RespawnMarks({}); }
+
+void JumpEventRewardsMarks::RespawnMarks(const std::vector<engine::Handle<JumpCrateReward>>& crateRewards) {
     const JumpEventSO& so = Tuning(jumpEventSO);
     roadMat = RoadMaterial();
     if (!roadMat)
@@ -58,6 +58,8 @@ void JumpEventRewardsMarks::RespawnMarks() {
     setFloat("_LandingAlpha", so.GetMarkColor(0).a);
     setFloat("_LandingLineSize", 0.0f);
 
+    for (const auto& label : crateRewards)
+        if (JumpCrateReward* live = label.Get()) live->SetShown(false);
     for (engine::RoutineHandle& routine : placing_) StopCoroutine(routine);
     placing_.clear();
     for (const auto& spawned : marks)
@@ -103,7 +105,11 @@ void JumpEventRewardsMarks::RespawnMarks() {
         const std::string boxName = static_cast<std::size_t>(i) < difficulty.boxes.size()
                                         ? difficulty.boxes[static_cast<std::size_t>(i)].box_name
                                         : std::string();
-        placing_.push_back(StartCoroutine(PlaceMark({i, start, distanceMax, colour, boxName, placed})));
+        engine::Handle<JumpCrateReward> label;
+        if (static_cast<std::size_t>(i) < crateRewards.size())
+            label = crateRewards[static_cast<std::size_t>(i)];
+        placing_.push_back(
+            StartCoroutine(PlaceMark({i, start, distanceMax, colour, boxName, placed, label})));
     }
     if (engine::Renderer* road = roadRenderer.Get()) road->SetSharedMaterial(roadMat);
 }
@@ -137,40 +143,28 @@ engine::Routine JumpEventRewardsMarks::PlaceMark(MarkPlan plan) {
 
     const engine::Vector3 lipPosition = lip->position();
     const engine::Vector3 ahead = lip->forward();
-    const float minStep = std::max(step, kMinStep);
+    const float minStep = std::max(step, JumpGroundSearch::kMinStep);
     const float length = plan.end - plan.start;
     at.SetPosition(lipPosition + ahead * plan.start);
     engine::Vector3 endPoint = at.position() + ahead * length;
     engine::RaycastHit hit;
 
-    // Steps back from the threshold's projection until the ground point's straight distance
-    // from the lip falls to the threshold.
-    float p = plan.start;
-    float lipDistance = std::numeric_limits<float>::max();
-    bool ground = false;
-    for (int probes = 0; plan.start < lipDistance; ++probes) {
-        if (probes >= kMaxProbes || p < 0.0f) {
-            engine::Debug::LogWarning(std::string(kLog) + "the ground search of crate " +
-                                      std::to_string(plan.index) + " stopped at " +
-                                      Metres(engine::Vector3::Distance(lipPosition, at.position())) +
-                                      " from the lip");
-            break;
-        }
-        if (engine::Physics::Raycast(lipPosition + ahead * p, engine::Vector3::down(), hit, kProbeLength,
-                                     groundLayer)) {
-            at.SetPosition(hit.point);
-            lipDistance = engine::Vector3::Distance(lipPosition, hit.point);
-            ground = true;
-        } else if (!ground) {
-            engine::Debug::LogWarning(std::string(kLog) + "no ground below the mark of crate " +
-                                      std::to_string(plan.index) + " at " + Metres(plan.start) +
-                                      ": it stays at the lip's projection");
-            break;
-        }
-        p -= std::max(kApproach * (lipDistance - plan.start), minStep);
+    JumpGroundSearch search(lipPosition, ahead, plan.start, step, groundLayer);
+    while (search.Next()) {
+        if (search.hitGround()) at.SetPosition(search.point());
         co_await engine::NextFrame{};
         if (!markHandle) co_return;
     }
+    const bool ground = search.hitGround();
+    if (search.outcome() == JumpGroundSearch::Outcome::NoGround)
+        engine::Debug::LogWarning(std::string(kLog) + "no ground below the mark of crate " +
+                                  std::to_string(plan.index) + " at " + Metres(plan.start) +
+                                  ": it stays at the lip's projection");
+    else if (search.outcome() == JumpGroundSearch::Outcome::GaveUp)
+        engine::Debug::LogWarning(
+            std::string(kLog) + "the ground search of crate " + std::to_string(plan.index) + " stopped at " +
+            Metres(engine::Vector3::Distance(lipPosition, at.position())) + " from the lip");
+    const float lipDistance = search.lipDistance();
 
     // Then the band's end: shortens the probe ahead of the mark until the ground point's
     // straight distance from the mark falls to the band's length.
@@ -180,13 +174,14 @@ engine::Routine JumpEventRewardsMarks::PlaceMark(MarkPlan plan) {
         float markDistance = lipDistance;
         bool endGround = false;
         for (int probes = 0; length < markDistance; ++probes) {
-            if (probes >= kMaxProbes || q < 0.0f) {
+            if (probes >= JumpGroundSearch::kMaxProbes || q < 0.0f) {
                 engine::Debug::LogWarning(std::string(kLog) + "the band end search of crate " +
                                           std::to_string(plan.index) + " stopped");
                 break;
             }
             if (engine::Physics::Raycast(from + ahead * q + engine::Vector3::up() * kEndProbeLift,
-                                         engine::Vector3::down(), hit, kProbeLength, groundLayer)) {
+                                         engine::Vector3::down(), hit, JumpGroundSearch::kProbeLength,
+                                         groundLayer)) {
                 endPoint = hit.point;
                 markDistance = engine::Vector3::Distance(from, hit.point);
                 endGround = true;
@@ -203,6 +198,7 @@ engine::Routine JumpEventRewardsMarks::PlaceMark(MarkPlan plan) {
 
     at.SetRotation(engine::Quaternion::LookRotation(at.position() - endPoint));
     copy.SetActive(true);
+    if (JumpCrateReward* label = plan.label.Get()) label->SetLineTarget(*markHandle, cam.Get(), plan.index);
 
     co_await engine::WaitForSeconds{Tuning(jumpEventSO).GetCrateShowDelay() *
                                     static_cast<float>(plan.placed)};

@@ -16,6 +16,8 @@
 #include "game/core/config/JumpAssets.h"
 #include "game/duel/jumpevent/JumpEventMark.h"
 
+class JumpCrateReward;
+
 // Shows on the event road what the current difficulty still pays: a coloured band per
 // crate from its threshold to the next one, painted by the road's material, and a mark
 // standing on the ground at each threshold with its crate. The same material paints the
@@ -24,10 +26,6 @@ class JumpEventRewardsMarks : public engine::Behaviour {
 public:
     // The road material holds four bands, one per crate letter.
     static constexpr int kMaxBands = 4;
-    // A ground search gives up after this many probes (one a frame).
-    static constexpr int kMaxProbes = 600;
-    // Probes stand this high above the lip's line before they look down.
-    static constexpr float kProbeLength = 999.0f;
 
     std::shared_ptr<const JumpEventSO> jumpEventSO;
     engine::Handle<engine::Renderer> roadRenderer;
@@ -48,6 +46,9 @@ public:
 
     // Rebuilds the bands and the marks of the current difficulty's crates still to be won.
     void RespawnMarks();
+    // The same for the event menu: every given crate label is hidden first, and label i is
+    // placed over its mark and shown once the mark of crate i stands on the ground.
+    void RespawnMarks(const std::vector<engine::Handle<JumpCrateReward>>& crateRewards);
     void ShowLandLine(float distance);
     void ShowLandLineUi(float distance);
     void HideLandLine();
@@ -65,6 +66,7 @@ private:
         engine::Color colour;
         std::string boxName;
         int placed;
+        engine::Handle<JumpCrateReward> label;
     };
     engine::Routine PlaceMark(MarkPlan plan);
     std::shared_ptr<engine::Material> RoadMaterial();

@@ -6,6 +6,7 @@
 
 class BikeStatsPopup;
 class ChampionshipMenuController;
+class EventLongestJumpController;
 class IndicatorsController;
 class LootboxPopup;
 class MainMenuController;
@@ -31,6 +32,7 @@ public:
     engine::Handle<BikeStatsPopup> bikeStatsPopup;
     engine::Handle<MainMenuController> mainMenuController;
     engine::Handle<IndicatorsController> indicators;
+    engine::Handle<EventLongestJumpController> eventLongestJumpController;
 
     // The registry of the loaded main menu, or none.
     static UiManager* instance();
@@ -55,6 +57,12 @@ public:
     // Offers the main menu's rating trigger to the rating prompt; the prompt decides whether
     // its screen shows. Defined beside the rating screen (game/menus/rater).
     static void TryToShowRater();
+    // The jump event's difficulty list. Defined beside the event's controller
+    // (game/duel/jumpevent), as is the next.
+    static void ShowEventLongestJump();
+    // Back to the event menu of the chosen difficulty, as after a ride: the main menu, the
+    // game-mode menu, the difficulty list and the event menu, each shown in turn.
+    static void OpenLongestJumpEventMenu();
 
     void Awake() override;
 };

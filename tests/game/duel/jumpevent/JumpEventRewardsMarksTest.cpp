@@ -14,29 +14,19 @@
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/jumpevent/EventLongestJumpController.h"
 #include "game/duel/jumpevent/JumpEventRewardsMarks.h"
+#include "tests/game/duel/jumpevent/JumpEventMenuTestSupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
 using QEL::Firebase::Prefs;
 
-constexpr int kGroundLayer = 8;
-constexpr float kLipHeight = 10.0f;
+using jump_menu_test::kGroundLayer;
+using jump_menu_test::kLipHeight;
 // A marker written to the road before a rebuild, to see what the rebuild leaves alone.
 constexpr float kUntouched = 123.0f;
 
-LongestJumpDifficulty Difficulty(std::string name, std::vector<std::int32_t> distances,
-                                 std::vector<std::string> boxNames) {
-    LongestJumpDifficulty d;
-    d.difficulty = std::move(name);
-    d.distances = std::move(distances);
-    for (auto& boxName : boxNames) {
-        LootboxData box;
-        box.box_name = boxName;
-        d.boxes.push_back(box);
-    }
-    return d;
-}
+using jump_menu_test::Difficulty;
 
 engine::Prefab CrateTemplate() {
     return {"Crate", [](engine::GameObject& root) {
