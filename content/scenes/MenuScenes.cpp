@@ -4,6 +4,7 @@
 
 #include "content/scenes/BoosterScreens.h"
 #include "content/scenes/ChampionshipScreen.h"
+#include "content/scenes/DivisionsScreens.h"
 #include "content/scenes/DuelScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -92,6 +93,7 @@ void BuildMainMenuFramework() {
     registry->tooltipPopup = engine::Handle<TooltipPopup>(&tooltip);
     BuildChampionshipScreen(*registry, mainScreen.panel->transform());
     BuildBoosterScreens();
+    BuildDivisionsScreens(mainScreen.panel->transform());
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
 }
