@@ -26,6 +26,7 @@
 #include "app/kordavin/BikeTestMode.h"
 #include "app/kordavin/BrakeTestMode.h"
 #include "app/kordavin/CallOperations.h"
+#include "app/kordavin/DivisionsReport.h"
 #include "app/kordavin/DuelItem.h"
 #include "app/kordavin/DuelMode.h"
 #include "app/kordavin/EmbeddedBackend.h"
@@ -443,6 +444,7 @@ int main(int argc, char** argv) {
     game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
     game.GetSystem<RetentionReport>().SetSay(Say);
     game.GetSystem<RaterReport>().SetSay(Say);
+    game.GetSystem<DivisionsReport>().SetSay(Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
     const bool quietAds =

@@ -4,6 +4,7 @@
 
 #include "content/scenes/BoosterScreens.h"
 #include "content/scenes/ChampionshipScreen.h"
+#include "content/scenes/DivisionsScreens.h"
 #include "content/scenes/DuelScreens.h"
 #include "content/scenes/RaterScreen.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,7 @@ MainMenuFramework BuildMainMenuFramework() {
     engine::Button& championships = BuildChampionshipScreen(*registry, mainScreen.panel->transform());
     BuildBoosterScreens();
     BuildRaterScreen();
+    BuildDivisionsScreens(mainScreen.panel->transform());
 
     engine::GameObject::Create("PopupManager").AddComponent<PopupManager>();
     return {&mainScreen, registry, &championships};

@@ -57,7 +57,7 @@ protected:
         for (std::size_t i = leagueReportsSeen; i < events.size(); ++i)
             if (events[i].name == "unlock_league") out.push_back("social league report");
         leagueReportsSeen = events.size();
-        if (GlobalRanksMenuController::refreshAllowed()) out.push_back("ranks refresh");
+        if (GlobalRanksMenuController::canRefreshTrigger) out.push_back("ranks refresh");
         const auto& played = engine::Engine::Current().GetSystem<engine::AudioSystem>().played();
         for (std::size_t i = soundsSeen; i < played.size(); ++i) out.push_back("sound " + played[i].clip);
         soundsSeen = played.size();
@@ -68,7 +68,7 @@ protected:
         Prefs::Set("ClientID", std::string());
         Prefs::Set("fb_event_last_league", -1);
         leagueReportsSeen = sdk::social::Social::Instance().appEvents().size();
-        GlobalRanksMenuController::ConsumeRefresh();
+        GlobalRanksMenuController::canRefreshTrigger = false;
         soundsSeen = engine::Engine::Current().GetSystem<engine::AudioSystem>().played().size();
     }
     PrefsData& profile() { return *Prefs::data; }

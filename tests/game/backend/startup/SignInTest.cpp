@@ -76,6 +76,8 @@ TEST_F(SignInTest, ProviderTimesBackendSignInOutcome) {
     InitBackend();
     PlayGames().SetAuthenticated(true);
     Social().SetLoggedIn(true);
+    // The trigger starts set for the run: cleared, so that each sign-in is seen setting it.
+    GlobalRanksMenuController::canRefreshTrigger = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(LoginTypeName(c.type)) + " " + std::to_string(static_cast<int>(c.outcome)));
         backend_->ClearCalls();
@@ -91,9 +93,9 @@ TEST_F(SignInTest, ProviderTimesBackendSignInOutcome) {
             EXPECT_FALSE(out.failure) << *out.failure;
             EXPECT_TRUE(out.profile);
             EXPECT_EQ(backend_->CallsTo("OnPlayerLoginV3").size(), 1u);
-            EXPECT_TRUE(GlobalRanksMenuController::refreshAllowed());
+            EXPECT_TRUE(GlobalRanksMenuController::canRefreshTrigger);
         }
-        GlobalRanksMenuController::ConsumeRefresh();
+        GlobalRanksMenuController::canRefreshTrigger = false;
     }
 }
 
