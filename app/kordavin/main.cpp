@@ -52,7 +52,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiFind.h"
 #include "game/backend/loader/Loader.h"
-#include "game/backend/loader/LoginPopup.h"
+#include "game/menus/settings/LoginPopup.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/remote/RemoteConfigRecords.h"
 #include "sdk/auth/Scripted.h"

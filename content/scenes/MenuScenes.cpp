@@ -69,6 +69,13 @@ void PlayButton(engine::GameObject& panel) {
 
 void CreateMenuController() { engine::GameObject::Create("MenuController").AddComponent<MenuController>(); }
 
+void CreateLoadingWheel() {
+    auto& wheel = MenuCanvas<LoadingWheel>("LoadingWheel", kLoadingWheelOrder);
+    wheel.lockBackButton = true;
+    engine::ui::CreateStretched("Blocker", wheel.transform()).gameObject().AddComponent<engine::Image>();
+    engine::ui::CreateImage("Spinner", wheel.transform(), {120.0f, 120.0f});
+}
+
 void BuildMainMenuFramework() {
     // Until the main menu's own screen exists, a plain one stands in its place.
     auto& mainScreen = MenuCanvas("MainMenuScreen", kMainScreenOrder);
@@ -82,10 +89,7 @@ void BuildMainMenuFramework() {
 
     TooltipPopup& tooltip = Tooltip();
 
-    auto& wheel = MenuCanvas<LoadingWheel>("LoadingWheel", kLoadingWheelOrder);
-    wheel.lockBackButton = true;
-    engine::ui::CreateStretched("Blocker", wheel.transform()).gameObject().AddComponent<engine::Image>();
-    engine::ui::CreateImage("Spinner", wheel.transform(), {120.0f, 120.0f});
+    CreateLoadingWheel();
 
     auto* registry = engine::GameObject::Create("UiManager").AddComponent<UiManager>();
     registry->mainMenu = engine::Handle<MenuBase>(&mainScreen);
