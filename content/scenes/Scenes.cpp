@@ -1,12 +1,14 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/prefabs/BikePrefab.h"
+#include "content/scenes/Captions.h"
 #include "content/scenes/BikeTestScene.h"
 #include "content/scenes/DuelScreens.h"
 #include "content/scenes/JumpEventScene.h"
 #include "content/scenes/MatchClientObjects.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/RideTestScene.h"
+#include "content/scenes/SettingsScreens.h"
 #include "content/scenes/TrackScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -36,21 +38,6 @@ namespace {
 // so that its buttons can be reached while the start-up is behind the canvas.
 constexpr int kLoaderCanvasOrder = 100;
 constexpr int kLoginPopupOrder = 200;
-constexpr float kButtonCaptionSize = 36.0f;
-
-// A button's caption: a kit text showing a text id in the player's language, and the
-// button's click sound.
-void Caption(engine::Button& button, std::string_view id) {
-    engine::Text& text = engine::ui::CreateText("Caption", button.transform(), {}, {300.0f, 70.0f});
-    text.SetKind(engine::Text::Kind::TextKit);
-    text.SetFontSize(kButtonCaptionSize);
-    text.SetAlignment(engine::TextAnchor::MiddleCenter);
-    auto* label = text.gameObject().AddComponent<QEL::Localization::TMProLocalizedLabel>();
-    label->SetDisplay(&text);
-    label->localizationId = id;
-    label->referenceSize = kButtonCaptionSize;
-    button.gameObject().AddComponent<ButtonClickFx>();
-}
 
 // The interface sounds, kept across scenes: the named sounds and the coin sound.
 void InterfaceSounds() {
@@ -132,6 +119,7 @@ void LoaderOnline(engine::Scene&) {
 void MainMenu(engine::Scene&) {
     engine::GameObject& root = engine::GameObject::Create("MainMenu");
     BuildMainMenuFramework();
+    BuildSettingsScreens();
     auto* music = root.AddComponent<MusicPlayer>();
     music->soundKeeper = SoundKeeper::Load("Sounds/Music");
     music->clipNameToPlay = "menu_theme";

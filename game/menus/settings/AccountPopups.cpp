@@ -9,7 +9,6 @@
 #include "game/backend/auth/FbAuth.h"
 #include "game/backend/bootstrap/FbLoader.h"
 #include "game/core/config/PresentationAssets.h"
-#include "game/core/data/FbClientActions.h"
 #include "game/core/data/Prefs.h"
 #include "game/menus/framework/LoadingWheel.h"
 #include "game/menus/settings/SettingsController.h"
@@ -40,12 +39,10 @@ void SetInteractable(const engine::Handle<engine::Button>& button, bool on) {
     if (auto* b = button.Get()) b->SetInteractable(on);
 }
 
-// Installs a profile and tells every screen: the profile's own install raises no event, and
-// the top bar, crates and garage would go on showing the previous account.
-void InstallProfile(const std::shared_ptr<PrefsData>& profile) {
-    Prefs::Init(profile);
-    FbClientActions::OnDownloadUserData.Raise(profile);
-}
+// Installs the profile of a sign-in. Every screen has been told already: the sign-in's
+// profile call publishes the profile event on its reply, and the mirror installs the
+// profile ahead of the screens' handlers.
+void InstallProfile(const std::shared_ptr<PrefsData>& profile) { Prefs::Init(profile); }
 
 void RefreshSettings(const engine::Handle<SettingsController>& settings) {
     if (auto* s = settings.Get()) s->Refresh();

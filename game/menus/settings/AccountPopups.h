@@ -77,7 +77,7 @@ protected:
     // Gives a provider button its look; a sprite the popup does not have is logged and the
     // button keeps its look.
     void SetButtonSprite(engine::Image* image, const char* name);
-    // The new account's profile, social id, name, and the profile event for every screen.
+    // The new account's profile, social id and name.
     static void InstallNew(const std::shared_ptr<PrefsData>& profile);
 
 private:
