@@ -8,10 +8,10 @@
 
 #include "game/core/data/BackendRecords.h"
 #include "game/core/data/content/ContentData.h"
-#include "game/core/data/tables/TableEnums.h"
 #include "server/CrateSlots.h"
 #include "server/GameServer.h"
 #include "server/MetaRules.h"
+#include "server/RewardPay.h"
 
 namespace server {
 
@@ -22,46 +22,26 @@ constexpr std::int64_t kTicksPerDay = engine::TimeSpan::TicksPerDay;
 
 std::int64_t DayOf(std::int64_t ticks) { return ticks / kTicksPerDay; }
 
-// Pays one reward of a calendar into the profile; none, or the refusal.
+// Pays one reward of a calendar into the profile; none, or the refusal. A crate goes to a
+// free slot.
 std::optional<LocalAnswer> Pay(PrefsData& profile, const Reward& reward, const ContentData* content) {
+    if (!IsCrateReward(reward)) return PayPlainReward(profile, reward);
     const std::string& type = reward.reward_type;
-    if (type == "soft") {
-        profile.soft += static_cast<float>(reward.reward_amount);
-        return std::nullopt;
-    }
-    if (type == "hard") {
-        profile.hard += static_cast<float>(reward.reward_amount);
-        return std::nullopt;
-    }
-    if (type.find("crate") != std::string::npos) {
-        const LootboxesData* crates = content ? content->lootboxes.get() : nullptr;
-        const LootboxData* box = nullptr;
-        if (crates) {
-            for (const LootboxData& candidate : crates->lootboxes) {
-                if (candidate.box_name == type) box = &candidate;
-            }
+    const LootboxesData* crates = content ? content->lootboxes.get() : nullptr;
+    const LootboxData* box = nullptr;
+    if (crates) {
+        for (const LootboxData& candidate : crates->lootboxes) {
+            if (candidate.box_name == type) box = &candidate;
         }
-        if (!box) return NotFound("the reward's crate is unknown");
-        if (!profile.lootboxes) profile.lootboxes.emplace();
-        for (std::int32_t n = 0; n < std::max(1, reward.reward_amount); ++n) {
-            auto slot = FreeSlot(*profile.lootboxes, crates->maxLootboxes);
-            if (!slot) return Refuse("no free crate slot for the reward's crate");
-            profile.lootboxes->push_back(Lootbox{false, box->Id, 0, *slot});
-        }
-        return std::nullopt;
     }
-    // A part type's name: cards of its part `reward_index`.
-    const PartType partType = PartTypeFromName(type);
-    if (PartTypeName(partType) != type || reward.reward_index < 0) return Refuse("the reward is unknown");
-    for (BikeParts& parts : profile.bikeParts) {
-        if (parts.partType != partType) continue;
-        const auto id = static_cast<std::size_t>(reward.reward_index);
-        if (parts.cardsCount.size() <= id) parts.cardsCount.resize(id + 1, 0);
-        if (parts.partLevels.size() <= id) parts.partLevels.resize(id + 1, 0);
-        parts.cardsCount[id] += reward.reward_amount;
-        return std::nullopt;
+    if (!box) return NotFound("the reward's crate is unknown");
+    if (!profile.lootboxes) profile.lootboxes.emplace();
+    for (std::int32_t n = 0; n < std::max(1, reward.reward_amount); ++n) {
+        auto slot = FreeSlot(*profile.lootboxes, crates->maxLootboxes);
+        if (!slot) return Refuse("no free crate slot for the reward's crate");
+        profile.lootboxes->push_back(Lootbox{false, box->Id, 0, *slot});
     }
-    return NotFound("the reward's part type is not in the profile");
+    return std::nullopt;
 }
 }  // namespace
 

@@ -105,6 +105,8 @@ sdk::backend::LocalAnswer GameServer::PayDuel(bool won) {
     if (!tx.ok()) return StoreFailed();
     auto profile = LoadProfile(error);
     if (!profile) return StoreFailed();
+    // A week that ended before this duel closes first: the soft counts for the new one.
+    if (!KeepDivisionWeek(*profile, error)) return StoreFailed();
 
     MatchReward reward;
     reward.lootbox.lootBoxId = Lootbox::kNoLootboxId;
@@ -141,6 +143,8 @@ sdk::backend::LocalAnswer GameServer::PayDuel(bool won) {
         profile->rankPoints = std::max(0, before - Row(table->rankPointsLose, *entry));
         reward.rankPointsAdded = profile->rankPoints - before;
     }
+    if (reward.softAdded > 0 && !AddDivisionSoft(static_cast<float>(reward.softAdded), error))
+        return StoreFailed();
     reward.currentRankPoints = profile->rankPoints;
     reward.currentSoft = static_cast<std::int32_t>(profile->soft);
     reward.userMaxChampionshop = profile->maxChampionship;

@@ -158,6 +158,7 @@ sdk::backend::LocalAnswer GameServer::Login() {
     auto profile = LoadProfile(error);
     if (!profile) return StoreFault(error);
     RefreshJumpEventReset(*profile);
+    if (!KeepDivisionWeek(*profile, error)) return StoreFault(error);
     // A fresh store keeps the seeded profile from its first sign-in on.
     if (!SaveProfile(*profile, error) || !tx.Commit(error)) return StoreFault(error);
     return sdk::backend::LocalAnswer::Reply(engine::JsonUtility::ToJson(*profile));
@@ -214,6 +215,19 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
     rule("AddLootboxTimeFromAd", &GameServer::AddLootboxTimeFromAd);
     rule("OnAddRateReward", &GameServer::AddRewardForRate);
     rule("OnPurchaseWithHard", &GameServer::PurchaseWithHard);
+    // The divisions answer the caller: the signed-in user the call came from.
+    auto callerRule = [&backend, self](const char* name, sdk::backend::LocalAnswer (GameServer::*handler)(
+                                                             const Payload&, const std::string&)) {
+        backend.On(name).AnswerCall([self, handler](const sdk::backend::LocalCall& call) {
+            auto server = self.lock();
+            if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
+            return ((*server).*handler)(call.payload, call.callerId);
+        });
+    };
+    callerRule("OnJoinDivision", &GameServer::JoinDivision);
+    callerRule("OnGetDivisionData", &GameServer::GetDivisionData);
+    callerRule("OnReceiveDivisionReward", &GameServer::ReceiveDivisionReward);
+    callerRule("OnGetGlobalRanks", &GameServer::GetGlobalRanks);
 }
 
 }  // namespace server

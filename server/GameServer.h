@@ -11,8 +11,8 @@
 // kept per map, served back as opponents), the jump event's attempts, landings and ad
 // attempts with the boosters' ad, purchase and use, and the meta-game: part upgrades,
 // equipping and presets, crates, the daily reward and the ad streak, the ad and rating
-// rewards and the shop's purchases with hard currency. The division and tutorial calls
-// stay on the fixtures.
+// rewards and the shop's purchases with hard currency, and the divisions' week with its
+// global list. The tutorial calls stay on the fixtures.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/core/data/PrefsData.h"
 #include "sdk/localbackend/LocalBackend.h"
@@ -103,6 +104,15 @@ public:
     sdk::backend::LocalAnswer AddRewardForRate(const Payload& payload);
     sdk::backend::LocalAnswer PurchaseWithHard(const Payload& payload);
 
+    // The divisions, for the signed-in caller `callerId` (the player's id in rooms and lists).
+    // Joining needs divisions unlocked and makes this week's room once; the data is the room
+    // now and the finished week waiting; the reward of that week pays once; the global list
+    // ranks the player among the server's riders by rank points.
+    sdk::backend::LocalAnswer JoinDivision(const Payload& payload, const std::string& callerId);
+    sdk::backend::LocalAnswer GetDivisionData(const Payload& payload, const std::string& callerId);
+    sdk::backend::LocalAnswer ReceiveDivisionReward(const Payload& payload, const std::string& callerId);
+    sdk::backend::LocalAnswer GetGlobalRanks(const Payload& payload, const std::string& callerId);
+
     const ServerConfigs& configs() const { return configs_; }
 
     // What the store holds now.
@@ -131,6 +141,17 @@ private:
     std::optional<std::int32_t> OpenEntry();
     // Inside a transaction: closes the open entry, pays it (won or lost) and answers the reward.
     sdk::backend::LocalAnswer PayDuel(bool won);
+
+    // Inside a transaction, before any profile leaves or a duel pays: ends the room's week
+    // once it is over (an unclaimed result of the week before is paid first, never lost) and
+    // sets the profile's six division fields from the server's state.
+    bool KeepDivisionWeek(PrefsData& profile, std::string& error);
+    // Inside a transaction: the soft a duel paid counts for the player's room this week.
+    bool AddDivisionSoft(float soft, std::string& error);
+    // Pays a finished week's rewards into the profile; crates opened at once, their contents
+    // in each reward's `lootboxReward`.
+    std::vector<Reward> PayDivisionRewards(PrefsData& profile, const std::vector<Reward>& rewards,
+                                           ServerRandom& random);
 
     std::uint64_t StoredRandomState();
     bool PutRandomState(std::uint64_t state, std::string& error);

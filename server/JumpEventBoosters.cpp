@@ -17,8 +17,8 @@
 #include "game/core/remote/RemoteConfigRecords.h"
 #include "server/CrateContents.h"
 #include "server/Database.h"
-#include "server/JumpEventReset.h"
 #include "server/GameServer.h"
+#include "server/JumpEventReset.h"
 
 namespace server {
 
@@ -77,6 +77,8 @@ LocalAnswer GameServer::ChangeProfile(const std::function<LocalAnswer(PrefsData&
     if (!profile) return LocalAnswer::Fault("INTERNAL: the game server's store failed");
     // Replies that carry the whole profile carry the reset to come, not one that has passed.
     RefreshJumpEventReset(*profile);
+    if (!KeepDivisionWeek(*profile, error))
+        return LocalAnswer::Fault("INTERNAL: the game server's store failed");
     ServerRandom random(StoredRandomState());
     LocalAnswer answer = change(*profile, random);
     // A refusal leaves the store as it was: the transaction is rolled back.

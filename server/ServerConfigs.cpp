@@ -43,6 +43,7 @@ ServerConfigs ServerConfigs::LoadShipped() {
     configs.rateRewardHard = engine::NumberParse::FloatOrZero(
         LoadRecord<RaterReward>("RemoteDefaults/app_rater_config").apprater_reward_hard);
     configs.shop = table_resources::LoadTable<IapData>("Data/IapData");
+    configs.divisions = LoadRecord<DivisionsGeoConfig>("RemoteDefaults/divisions_geo_config");
     return configs;
 }
 

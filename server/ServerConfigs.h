@@ -22,6 +22,8 @@ struct ServerConfigs {
     // The hard currency the rating pays, once.
     float rateRewardHard{};
     std::shared_ptr<IapData> shop;
+    // Whether divisions exist and from which championship (counted from 1) they open.
+    DivisionsGeoConfig divisions;
 
     // The shipped defaults of the resources; a resource that is missing or does not read
     // leaves its part empty (its calls then refuse), logged.

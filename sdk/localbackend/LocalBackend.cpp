@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "sdk/auth/Auth.h"
 
 namespace sdk::backend {
 
@@ -77,25 +78,27 @@ bool LocalBackend::IsKnownFunction(std::string_view name) {
 // ---- rules
 
 LocalBackend::Rule& LocalBackend::Rule::Reply(std::string text) {
-    answer = [text = std::move(text)](const std::optional<std::string>&) { return LocalAnswer::Reply(text); };
+    answer = [text = std::move(text)](const LocalCall&) { return LocalAnswer::Reply(text); };
     return *this;
 }
 LocalBackend::Rule& LocalBackend::Rule::NoData() {
-    answer = [](const std::optional<std::string>&) { return LocalAnswer::NoData(); };
+    answer = [](const LocalCall&) { return LocalAnswer::NoData(); };
     return *this;
 }
 LocalBackend::Rule& LocalBackend::Rule::Fault(std::string error) {
-    answer = [error = std::move(error)](const std::optional<std::string>&) {
-        return LocalAnswer::Fault(error);
-    };
+    answer = [error = std::move(error)](const LocalCall&) { return LocalAnswer::Fault(error); };
     return *this;
 }
 LocalBackend::Rule& LocalBackend::Rule::Cancel() {
-    answer = [](const std::optional<std::string>&) { return LocalAnswer::Cancel(); };
+    answer = [](const LocalCall&) { return LocalAnswer::Cancel(); };
     return *this;
 }
 LocalBackend::Rule& LocalBackend::Rule::Answer(
     std::function<LocalAnswer(const std::optional<std::string>& payload)> fn) {
+    answer = [fn = std::move(fn)](const LocalCall& call) { return fn(call.payload); };
+    return *this;
+}
+LocalBackend::Rule& LocalBackend::Rule::AnswerCall(std::function<LocalAnswer(const LocalCall& call)> fn) {
     answer = std::move(fn);
     return *this;
 }
@@ -126,9 +129,11 @@ void LocalBackend::Attach(engine::Engine& engine) {
 
 void LocalBackend::Call(const std::string& name, std::optional<std::string> payload, CallableTask task,
                         std::shared_ptr<engine::Executor> workers) {
+    // Who is signed in is read before the backend's own lock: the auth keeps its own.
+    const std::optional<auth::User> caller = auth::Auth::DefaultInstance().CurrentUser();
     std::lock_guard lock(mutex_);
     Pending p;
-    p.call = LocalCall{nextId_++, name, std::move(payload)};
+    p.call = LocalCall{nextId_++, name, std::move(payload), caller ? caller->userId : std::string()};
     p.task = std::move(task);
     p.workers = std::move(workers);
     log_.push_back(p.call);
@@ -136,7 +141,7 @@ void LocalBackend::Call(const std::string& name, std::optional<std::string> payl
     if (!IsKnownFunction(name)) {
         p.answer = LocalAnswer::Fault("NOT_FOUND: no callable function named '" + name + "'");
     } else if (Rule* rule = FindRule(name)) {
-        p.answer = rule->answer ? rule->answer(p.call.payload) : LocalAnswer::NoData();
+        p.answer = rule->answer ? rule->answer(p.call) : LocalAnswer::NoData();
         p.held = rule->hold;
         p.delay = rule->delay;
         if (rule->once) {

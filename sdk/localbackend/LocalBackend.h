@@ -35,6 +35,9 @@ struct LocalCall {
     std::uint64_t id = 0;
     std::string name;
     std::optional<std::string> payload;
+    // The signed-in user the call came from (the auth's current user when it was made);
+    // empty when no one was signed in. A hosted backend reads it from the call's token.
+    std::string callerId;
 };
 
 // The backend the game runs against on this machine: the callable functions answered
@@ -67,6 +70,8 @@ public:
         Rule& Cancel();
         // Computed per call from the payload.
         Rule& Answer(std::function<LocalAnswer(const std::optional<std::string>& payload)> answer);
+        // Computed per call from the whole call: payload and caller.
+        Rule& AnswerCall(std::function<LocalAnswer(const LocalCall& call)> answer);
         // Keep the call until Release/ReleaseAll.
         Rule& Hold();
         // Answer no earlier than this many seconds of real time after the call is seen.
@@ -77,7 +82,7 @@ public:
 
     private:
         friend class LocalBackend;
-        std::function<LocalAnswer(const std::optional<std::string>&)> answer;
+        std::function<LocalAnswer(const LocalCall&)> answer;
         bool hold = false;
         double delay = 0.0;
         bool once = false;

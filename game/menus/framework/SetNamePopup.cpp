@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/util/PlayerName.h"
 #include "game/duel/match/NetworkClientActions.h"
-#include "game/menus/framework/PlayerNameText.h"
 
 namespace {
 void SetShown(const engine::Handle<engine::GameObject>& popup, bool shown) {

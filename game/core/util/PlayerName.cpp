@@ -1,4 +1,4 @@
-#include "game/menus/framework/PlayerNameText.h"
+#include "game/core/util/PlayerName.h"
 
 #include <algorithm>
 #include <vector>
