@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/kordavin/PressValue.h"
+
 #include "engine/format/DateTime.h"
 #include "engine/ui/UiFind.h"
 #include "sdk/android/NotificationPlugin.h"
@@ -11,6 +13,8 @@ std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string&
         reason = "--press needs an object path";
         return nullptr;
     }
+    // A value after the path sets a dropdown, a slider or an input field.
+    if (value.find(':') != std::string_view::npos) return PressValueItem::Make(value, reason);
     return std::make_unique<PressItem>(std::string(value));
 }
 

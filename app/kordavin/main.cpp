@@ -41,6 +41,7 @@
 #include "app/kordavin/RunnerModes.h"
 #include "app/kordavin/RunnerQueue.h"
 #include "app/kordavin/RetentionReport.h"
+#include "app/kordavin/SettingsReport.h"
 #include "app/kordavin/TimeServiceRun.h"
 #include "app/kordavin/UtcStart.h"
 #include "app/kordavin/WindowRun.h"
@@ -440,6 +441,7 @@ int main(int argc, char** argv) {
     game.GetSystem<AdsReport>().SetSay(Say);
     game.GetSystem<OfflineSwitch>().Set(options.offline, Say);
     game.GetSystem<RetentionReport>().SetSay(Say);
+    game.GetSystem<SettingsReport>().SetSay(Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
     const bool quietAds =
