@@ -19,9 +19,9 @@ using namespace meta;
 constexpr std::size_t kMaxUserId = 128;
 bool IsUserId(const std::string& id) {
     return !id.empty() && id.size() <= kMaxUserId && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-                      c == '_' || c == '.';
-           });
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+               c == '_' || c == '.';
+    });
 }
 
 constexpr std::size_t kMaxSocialId = 32;
@@ -48,7 +48,8 @@ LocalAnswer GameServer::SecureAccount(const Payload& payload) {
     if (!tx.ok()) return LocalAnswer::Fault("INTERNAL: no transaction");
     PrefsData moved = profile.take();
     RefreshJumpEventReset(moved);
-    if (!KeepDivisionWeek(moved, error)) return LocalAnswer::Fault("INTERNAL: the game server's store failed");
+    if (!KeepDivisionWeek(moved, error))
+        return LocalAnswer::Fault("INTERNAL: the game server's store failed");
     if (!SaveProfile(moved, error) || !db_->Put(ProfileKey(guest), MovedProfileText(caller_), error) ||
         !tx.Commit(error))
         return LocalAnswer::Fault("INTERNAL: the game server's store failed");

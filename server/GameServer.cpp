@@ -7,10 +7,10 @@
 #include "engine/json/Json.h"
 #include "game/core/data/content/Content.h"
 #include "game/core/data/content/ContentData.h"
-#include "server/Database.h"
-#include "server/ProfileKeys.h"
 #include "sdk/auth/Auth.h"
+#include "server/Database.h"
 #include "server/JumpEventReset.h"
+#include "server/ProfileKeys.h"
 
 namespace server {
 

@@ -9,7 +9,8 @@ namespace {
 // The option of `list` that VALUE names: its index, else the first with that text; -1 for none.
 int OptionIndex(const engine::Dropdown& list, const std::string& value) {
     const auto& options = list.options();
-    if (auto index = engine::NumberParse::Int(value); index && *index >= 0 && *index < static_cast<int>(options.size()))
+    if (auto index = engine::NumberParse::Int(value);
+        index && *index >= 0 && *index < static_cast<int>(options.size()))
         return *index;
     for (std::size_t i = 0; i < options.size(); ++i)
         if (options[i].text == value) return static_cast<int>(i);
@@ -24,7 +25,8 @@ std::unique_ptr<RunnerItem> PressValueItem::Make(std::string_view value, std::st
         reason = "--press PATH:VALUE needs an object path and a value";
         return nullptr;
     }
-    return std::make_unique<PressValueItem>(std::string(value.substr(0, colon)), std::string(value.substr(colon + 1)));
+    return std::make_unique<PressValueItem>(std::string(value.substr(0, colon)),
+                                            std::string(value.substr(colon + 1)));
 }
 
 void PressValueItem::Begin(RunnerContext&, bool) {}

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "app/kordavin/PressValue.h"
-
 #include "engine/format/DateTime.h"
 #include "engine/ui/UiFind.h"
 #include "sdk/android/NotificationPlugin.h"

@@ -46,11 +46,12 @@ void SettingsReport::OnFrameStart() {
     if (auto* settings = engine::FindObjectOfType<SettingsController>(true)) {
         if (settings->isActive() && !settingsShown_) {
             const auto user = QEL::Firebase::Core::FbAuth::firebaseUser();
-            Say("settings: music " + Volume(settings->musicSlider) + ", in-ride " + Volume(settings->inGameMusicSlider) +
-                ", effects " + Volume(settings->sfxSlider) + "; quality " + Lower(Option(settings->qualityDropdown)) +
-                ", anti-aliasing " + Lower(Option(settings->aaDropdown)) + "; account: " +
-                Lower(LoginTypeName(FbManager::UserLoginType())) + ", id " + (user ? user->userId : "none") +
-                ", version " + engine::Application::version());
+            Say("settings: music " + Volume(settings->musicSlider) + ", in-ride " +
+                Volume(settings->inGameMusicSlider) + ", effects " + Volume(settings->sfxSlider) +
+                "; quality " + Lower(Option(settings->qualityDropdown)) + ", anti-aliasing " +
+                Lower(Option(settings->aaDropdown)) +
+                "; account: " + Lower(LoginTypeName(FbManager::UserLoginType())) + ", id " +
+                (user ? user->userId : "none") + ", version " + engine::Application::version());
         }
         settingsShown_ = settings->isActive();
         const int aa = settings->aaDropdown.Get() ? settings->aaDropdown->value() : -1;

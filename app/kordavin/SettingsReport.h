@@ -16,6 +16,8 @@ public:
     using EngineSystem::EngineSystem;
     void SetSay(std::function<void(const std::string&)> say) { say_ = std::move(say); }
     void OnFrameStart() override;
+    // At the run's end: what the last frame did.
+    void Flush() { OnFrameStart(); }
 
 private:
     void Say(const std::string& line) const {

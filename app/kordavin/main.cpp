@@ -53,6 +53,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiFind.h"
 #include "game/backend/loader/Loader.h"
+#include "game/menus/settings/AccountPopups.h"
 #include "game/menus/settings/LoginPopup.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/remote/RemoteConfigRecords.h"
@@ -516,9 +517,10 @@ int main(int argc, char** argv) {
     }
     // With a queue, the run goes on past the first scene until its items have run; with a
     // sound file or a window, for all its frames, so that there is something to hear or to see
-    // (a ride goes on in its own frames, which the window shows as well).
+    // (a ride goes on in its own frames, which the window shows as well). A securing or
+    // recovery of the account is waited for, as the player waits for its wheel.
     for (; frame < options.frames && !engine::Application::quitRequested() && !context.stopped &&
-           !(firstSceneLoaded && options.queue.done() &&
+           !(firstSceneLoaded && options.queue.done() && !AccountSignInPopup::AnySignInRunning() &&
              (options.mode.onTrack() ||
               (options.audioOut.empty() && !window.open() && !options.adFill.given)));
          ++frame) {
@@ -542,6 +544,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    game.GetSystem<SettingsReport>().Flush();
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
     int modeStatus = 0;

@@ -13,7 +13,8 @@ constexpr float kButtonCaptionSize = 36.0f;
 }  // namespace
 
 QEL::Localization::TMProLocalizedLabel& LocalizedText(engine::Transform& parent, std::string name,
-                                                      std::string_view id, engine::Vector2 size, float fontSize) {
+                                                      std::string_view id, engine::Vector2 size,
+                                                      float fontSize) {
     engine::Text& text = engine::ui::CreateText(std::move(name), parent, {}, size);
     text.SetKind(engine::Text::Kind::TextKit);
     text.SetFontSize(fontSize);

@@ -50,9 +50,11 @@ void RegisterFlatSprite(const FlatSprite& flat) {
     auto texture = engine::Texture2D::Create(kSpritePixels, kSpritePixels, flat.name);
     std::vector<std::uint8_t> rgba;
     rgba.reserve(kSpritePixels * kSpritePixels * 4);
-    for (int i = 0; i < kSpritePixels * kSpritePixels; ++i) rgba.insert(rgba.end(), {flat.r, flat.g, flat.b, 255});
+    for (int i = 0; i < kSpritePixels * kSpritePixels; ++i)
+        rgba.insert(rgba.end(), {flat.r, flat.g, flat.b, 255});
     texture->SetPixels(std::move(rgba));
-    auto sprite = engine::Sprite::Create(texture, engine::Rect(0.0f, 0.0f, kSpritePixels, kSpritePixels), {0.5f, 0.5f});
+    auto sprite =
+        engine::Sprite::Create(texture, engine::Rect(0.0f, 0.0f, kSpritePixels, kSpritePixels), {0.5f, 0.5f});
     engine::Assets::Register(flat.name, sprite);
 }
 
@@ -94,7 +96,8 @@ QEL::Localization::TMProLocalizedLabel& Text(engine::Transform& parent, const ch
 
 template <class Menu, class Handler>
 engine::Button& Button(engine::Transform& parent, const char* name, std::string_view id, engine::Vector2 at,
-                       Menu& menu, const char* method, Handler handler, engine::Vector2 size = {360.0f, 70.0f}) {
+                       Menu& menu, const char* method, Handler handler,
+                       engine::Vector2 size = {360.0f, 70.0f}) {
     engine::Button& button = engine::ui::CreateButton(name, parent, size);
     Caption(button, id);
     At(button, at);
@@ -149,11 +152,12 @@ void CloseButton(Popup& popup) {
 
 // The two provider buttons of an account popup: the image is the button's own.
 template <class Popup>
-void ProviderButtons(Popup& popup, void (Popup::*facebook)(), const char* facebookMethod, void (Popup::*gpg)(),
-                     const char* gpgMethod) {
+void ProviderButtons(Popup& popup, void (Popup::*facebook)(), const char* facebookMethod,
+                     void (Popup::*gpg)(), const char* gpgMethod) {
     engine::Transform& panel = PanelOf(popup);
-    engine::Button& social = Button(panel, "FacebookButton", TextId("login_facebook"), {0.0f, 40.0f}, popup,
-                                    facebookMethod, [facebook](Popup& p) { (p.*facebook)(); }, {460.0f, 80.0f});
+    engine::Button& social =
+        Button(panel, "FacebookButton", TextId("login_facebook"), {0.0f, 40.0f}, popup, facebookMethod,
+               [facebook](Popup& p) { (p.*facebook)(); }, {460.0f, 80.0f});
     engine::Button& games = Button(panel, "GpgButton", TextId("login_gpg"), {0.0f, -80.0f}, popup, gpgMethod,
                                    [gpg](Popup& p) { (p.*gpg)(); }, {460.0f, 80.0f});
     popup.buttonFacebook = engine::Handle<engine::Image>(social.gameObject().GetComponent<engine::Image>());
@@ -166,7 +170,8 @@ SecureAccountPopup& SecurePopup(const std::shared_ptr<NamedSpritesSO>& sprites) 
     engine::Transform& panel = PanelOf(popup);
     Text(panel, "Title", TextId("secure_account"), {0.0f, 300.0f});
     popup.securedAccount = Section(panel, "SecuredAccount", TextId("account_secured"), {0.0f, 180.0f});
-    popup.notSecuredAccount = Section(panel, "NotSecuredAccount", TextId("account_not_secured"), {0.0f, 180.0f});
+    popup.notSecuredAccount =
+        Section(panel, "NotSecuredAccount", TextId("account_not_secured"), {0.0f, 180.0f});
     ProviderButtons(popup, &SecureAccountPopup::OnSecureWithFacebook, "OnSecureWithFacebook",
                     &SecureAccountPopup::OnSecureWithGpg, "OnSecureWithGpg");
     CloseButton(popup);
@@ -200,17 +205,16 @@ SettingsController& Settings() {
     settings.musicSlider = engine::Handle<engine::Slider>(
         &VolumeSlider(settings, "MusicSlider", TextId("settings_music"), 380.0f, "OnMusicSliderChanged",
                       [](SettingsController& s, float v) { s.OnMusicSliderChanged(v); }));
-    settings.inGameMusicSlider = engine::Handle<engine::Slider>(
-        &VolumeSlider(settings, "InGameMusicSlider", TextId("settings_ingame_music"), 300.0f,
-                      "OnInGameMusicSliderChanged",
-                      [](SettingsController& s, float v) { s.OnInGameMusicSliderChanged(v); }));
+    settings.inGameMusicSlider = engine::Handle<engine::Slider>(&VolumeSlider(
+        settings, "InGameMusicSlider", TextId("settings_ingame_music"), 300.0f, "OnInGameMusicSliderChanged",
+        [](SettingsController& s, float v) { s.OnInGameMusicSliderChanged(v); }));
     settings.sfxSlider = engine::Handle<engine::Slider>(
         &VolumeSlider(settings, "SfxSlider", TextId("settings_effects"), 220.0f, "OnSfxSliderChanged",
                       [](SettingsController& s, float v) { s.OnSfxSliderChanged(v); }));
-    settings.qualityDropdown =
-        engine::Handle<engine::Dropdown>(&Choice(settings, "QualityDropdown", TextId("settings_quality"), 130.0f));
-    settings.aaDropdown =
-        engine::Handle<engine::Dropdown>(&Choice(settings, "AaDropdown", TextId("settings_antialiasing"), 50.0f));
+    settings.qualityDropdown = engine::Handle<engine::Dropdown>(
+        &Choice(settings, "QualityDropdown", TextId("settings_quality"), 130.0f));
+    settings.aaDropdown = engine::Handle<engine::Dropdown>(
+        &Choice(settings, "AaDropdown", TextId("settings_antialiasing"), 50.0f));
 
     settings.userId = engine::Handle<QEL::Localization::TMProLocalizedLabel>(
         &Text(panel, "UserId", TextId("settings_user_id"), {0.0f, -40.0f}, {900.0f, 50.0f}));
@@ -225,8 +229,8 @@ SettingsController& Settings() {
         &Button(panel, "RecoverAccountButton", TextId("recover_account"), {200.0f, -180.0f}, settings,
                 "OnRecoverAccountClick", [](SettingsController& s) { s.OnRecoverAccountClick(); })
              .gameObject());
-    Button(panel, "PrivacyButton", TextId("privacy_policy"), {-200.0f, -270.0f}, settings, "OnPrivacyPolicyClick",
-           [](SettingsController& s) { s.OnPrivacyPolicyClick(); });
+    Button(panel, "PrivacyButton", TextId("privacy_policy"), {-200.0f, -270.0f}, settings,
+           "OnPrivacyPolicyClick", [](SettingsController& s) { s.OnPrivacyPolicyClick(); });
     Button(panel, "TermsButton", TextId("terms_of_service"), {200.0f, -270.0f}, settings,
            "OnTermsOfServiceClick", [](SettingsController& s) { s.OnTermsOfServiceClick(); });
     Button(panel, "AchievementsButton", TextId("achievements"), {0.0f, -350.0f}, settings,
@@ -238,7 +242,7 @@ SettingsController& Settings() {
 // Opens the settings screen from the main menu.
 void Door(SettingsController& settings) {
     engine::Canvas& canvas = engine::ui::CreateCanvas("SettingsDoor", kDoorOrder);
-    Button(canvas.transform(), "SettingsButton", TextId("settings_title"), {820.0f, 460.0f}, settings, "Show",
+    Button(canvas.transform(), "SettingsButton", TextId("settings_title"), {380.0f, 820.0f}, settings, "Show",
            [](SettingsController& s) { s.Show(); }, {220.0f, 70.0f});
 }
 

@@ -61,7 +61,8 @@ TEST_F(AccountRulesTest, ANewUserGetsTheFinishedProfileAndAKnownUserItsOwn) {
 TEST_F(AccountRulesTest, EveryRuleChangesTheCallersProfileOnly) {
     Own("anon-1", 100.0f);
     Own("pg-2", 100.0f);
-    const LocalAnswer bought = As("pg-2", [&] { return gameServer->SetFacebookId(R"({"id":"5551234","name":"A"})"); });
+    const LocalAnswer bought =
+        As("pg-2", [&] { return gameServer->SetFacebookId(R"({"id":"5551234","name":"A"})"); });
     ASSERT_EQ(bought.kind, Kind::Reply) << bought.text;
     EXPECT_EQ(gameServer->ProfileOf("pg-2")->fbId, "5551234");
     EXPECT_EQ(gameServer->ProfileOf("anon-1")->fbId, std::string());
@@ -156,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, SocialIdTest,
                                          SocialIdCase{"Letters", R"({"id":"10a03040","name":"Ana"})", false},
                                          SocialIdCase{"Empty", R"({"id":"","name":"Ana"})", false},
                                          SocialIdCase{"NotARecord", "10203040", false}),
-                         [](const testing::TestParamInfo<SocialIdCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SocialIdCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

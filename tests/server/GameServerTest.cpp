@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "server/Database.h"
 #include "sdk/auth/Auth.h"
+#include "server/Database.h"
 #include "server/GameServer.h"
 #include "tests/server/ServerTestSupport.h"
 

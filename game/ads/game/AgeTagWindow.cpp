@@ -48,7 +48,6 @@ std::string Option(const engine::Dropdown* list) {
                : std::string();
 }
 
-
 }  // namespace
 
 engine::Event<>& AgeTagWindow::WindowShown() { return WindowShownEvent(); }

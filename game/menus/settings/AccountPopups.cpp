@@ -90,7 +90,8 @@ void AccountSignInPopup::SetButtonSprite(engine::Image* image, const char* name)
     if (!image) return;
     const SpriteName sprite = sprites ? sprites->GetSprite(name) : SpriteName();
     if (sprite.empty()) {
-        engine::Debug::LogError(std::string(kTag) + "no button sprite \"" + name + "\"; the button keeps its look");
+        engine::Debug::LogError(std::string(kTag) + "no button sprite \"" + name +
+                                "\"; the button keeps its look");
         return;
     }
     image->SetSprite(sprite);

@@ -7,13 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/format/NumberFormat.h"
 #include "engine/render/Settings.h"
 #include "engine/ui/Selectable.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/auth/FbAuth.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/remote/FbRemoteConfig.h"
-#include "engine/format/NumberFormat.h"
 #include "game/core/util/PrivacyPolicy.h"
 #include "game/core/util/TextIds.h"
 #include "game/menus/shop/IapManager.h"
@@ -38,8 +38,9 @@ int StoredChoice(const char* key, int defaultValue, int count) {
     const int stored = Prefs::Get(key, defaultValue);
     if (stored >= 0 && stored < count) return stored;
     const int clamped = stored < 0 ? 0 : count - 1;
-    engine::Debug::LogWarning(std::string(kTag) + "stored \"" + key + "\" " + engine::NumberFormat::ToString(stored) +
-                              " is no choice; " + engine::NumberFormat::ToString(clamped) + " applies");
+    engine::Debug::LogWarning(std::string(kTag) + "stored \"" + key + "\" " +
+                              engine::NumberFormat::ToString(stored) + " is no choice; " +
+                              engine::NumberFormat::ToString(clamped) + " applies");
     return clamped;
 }
 
@@ -70,8 +71,8 @@ void SettingsController::Awake() {
 void SettingsController::InitAA() {
     if (auto* dropdown = aaDropdown.Get()) {
         dropdown->ClearOptions();
-        dropdown->AddOptions(std::vector<std::string>{LocalizationManager::GetText(TextId("disabled")), "2x",
-                                                      "4x", "8x"});
+        dropdown->AddOptions(
+            std::vector<std::string>{LocalizationManager::GetText(TextId("disabled")), "2x", "4x", "8x"});
         dropdown->SetValueWithoutNotify(aaSettings());
         dropdown->onValueChanged.AddListener(*this, [this](int v) { OnAaValueChanged(v); });
     }
@@ -127,7 +128,9 @@ void SettingsController::Refresh() {
     Activate(notSecuredAccount, guest);
 }
 
-void SettingsController::OnInGameMusicSliderChanged(float value) { SoundManager::SetInGamemusicVolume(value); }
+void SettingsController::OnInGameMusicSliderChanged(float value) {
+    SoundManager::SetInGamemusicVolume(value);
+}
 void SettingsController::OnMusicSliderChanged(float value) { SoundManager::SetMusicVolume(value); }
 void SettingsController::OnSfxSliderChanged(float value) { SoundManager::SetFxVolume(value); }
 

@@ -48,11 +48,12 @@ protected:
         sdk::social::Social::Instance().SetLoggedIn(true);
         if (stored != LoginType::None) {
             bool signedIn = false;
-            FbManager::Instance().SignIn([&](const std::shared_ptr<PrefsData>& p) {
-                Prefs::Init(p);
-                signedIn = true;
-            },
-                                         [](const std::string&) {}, stored, SignInReason::LogIn);
+            FbManager::Instance().SignIn(
+                [&](const std::shared_ptr<PrefsData>& p) {
+                    Prefs::Init(p);
+                    signedIn = true;
+                },
+                [](const std::string&) {}, stored, SignInReason::LogIn);
             ASSERT_TRUE(StepUntil([&] { return signedIn; }, 120));
         }
         FbManager::SetUserLoginType(stored);
@@ -111,7 +112,8 @@ TEST_P(AccountTableTest, StoredTypeProfileButtonsSectionsAndBusyIndicatorsFollow
     popup->Show();
     const auto profileBefore = Prefs::data;
     if (c.fault == Fault::Provider) sdk::playgames::PlayGames::Instance().SetAuthenticated(false);
-    if (c.fault == Fault::Provider) sdk::playgames::PlayGames::Instance().authenticate().Push(ScriptStep::Refuse());
+    if (c.fault == Fault::Provider)
+        sdk::playgames::PlayGames::Instance().authenticate().Push(ScriptStep::Refuse());
     const char* failing = c.secure ? "OnSecureAccount" : "OnPlayerLoginV3";
     if (c.fault == Fault::BackendCall || c.fault == Fault::BackendCallAndFallback)
         backend_->On(failing).Fault().Once();
@@ -124,7 +126,8 @@ TEST_P(AccountTableTest, StoredTypeProfileButtonsSectionsAndBusyIndicatorsFollow
         EXPECT_TRUE(LoadingWheel::instance()->isActive()) << "the wheel shows while securing";
     } else {
         c.provider == LoginType::Facebook ? recover->OnRecoverWithFacebook() : recover->OnRecoverWithGpg();
-        const auto& busy = c.provider == LoginType::Facebook ? recover->facebookLoadingPopup : recover->gpgLoadingPopup;
+        const auto& busy =
+            c.provider == LoginType::Facebook ? recover->facebookLoadingPopup : recover->gpgLoadingPopup;
         EXPECT_TRUE(Shown(busy)) << "the provider's busy object shows while recovering";
     }
     EXPECT_TRUE(AccountSignInPopup::AnySignInRunning());
@@ -163,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AccountCase{"GuestSecuresWithFacebook", LoginType::Guest, true, LoginType::Facebook, Fault::None,
                     LoginType::Facebook, kGreen, kGray, false, false, true},
-        AccountCase{"GuestSecuresWithGpg", LoginType::Guest, true, LoginType::Gpg, Fault::None, LoginType::Gpg,
-                    kGray, kGreen, false, false, true},
+        AccountCase{"GuestSecuresWithGpg", LoginType::Guest, true, LoginType::Gpg, Fault::None,
+                    LoginType::Gpg, kGray, kGreen, false, false, true},
         AccountCase{"GuestSecuringRefusedByTheBackendFallsBack", LoginType::Guest, true, LoginType::Facebook,
                     Fault::BackendCall, LoginType::Guest, kBlue, kBlue, true, true, false},
         AccountCase{"GuestSecuringRefusedByPlayGamesFallsBack", LoginType::Guest, true, LoginType::Gpg,
@@ -175,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginType::Facebook, kGreen, kBlue, false, true, true},
         AccountCase{"FacebookRecoversWithGpg", LoginType::Facebook, false, LoginType::Gpg, Fault::None,
                     LoginType::Gpg, kBlue, kGreen, true, false, true},
-        AccountCase{"GuestRecoveryWithFacebookFailsAndStaysGuest", LoginType::Guest, false, LoginType::Facebook,
-                    Fault::BackendCall, LoginType::Guest, kBlue, kBlue, true, true, false},
+        AccountCase{"GuestRecoveryWithFacebookFailsAndStaysGuest", LoginType::Guest, false,
+                    LoginType::Facebook, Fault::BackendCall, LoginType::Guest, kBlue, kBlue, true, true,
+                    false},
         AccountCase{"GuestRecoveryAndFallbackBothFail", LoginType::Guest, false, LoginType::Facebook,
                     Fault::BackendCallAndFallback, LoginType::Guest, kBlue, kBlue, true, true, false}),
     [](const testing::TestParamInfo<AccountCase>& info) { return std::string(info.param.name); });

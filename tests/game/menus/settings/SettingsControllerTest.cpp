@@ -12,9 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Settings.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiFactory.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/auth/FbAuth.h"
 #include "game/core/data/Prefs.h"
@@ -43,11 +43,12 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return up; }, 30));
         sdk::playgames::PlayGames::Instance().SetAuthenticated(true);
         bool done = false;
-        FbManager::Instance().SignIn([&](const std::shared_ptr<PrefsData>& p) {
-            Prefs::Init(p);
-            done = true;
-        },
-                                     [](const std::string&) {}, type, SignInReason::LogIn);
+        FbManager::Instance().SignIn(
+            [&](const std::shared_ptr<PrefsData>& p) {
+                Prefs::Init(p);
+                done = true;
+            },
+            [](const std::string&) {}, type, SignInReason::LogIn);
         ASSERT_TRUE(StepUntil([&] { return done; }, 120));
         FbManager::SetUserLoginType(type);
     }
@@ -182,18 +183,18 @@ TEST_P(AccountSectionTest, TheSectionFollowsTheStoredTypeAndTheRemoteSwitch) {
     EXPECT_EQ(Shown(settings->buttonRecoverAccount), c.buttons);
     const auto user = QEL::Firebase::Core::FbAuth::firebaseUser();
     ASSERT_TRUE(user);
-    EXPECT_EQ(settings->userId->text(), LocalizationManager::GetText(TextId("settings_user_id"),
-                                                                     {user->userId, engine::Application::version()}));
+    EXPECT_EQ(settings->userId->text(),
+              LocalizationManager::GetText(TextId("settings_user_id"),
+                                           {user->userId, engine::Application::version()}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, AccountSectionTest,
-                         testing::Values(SectionCase{"Guest", LoginType::Guest, true, false, true, true},
-                                         SectionCase{"Gpg", LoginType::Gpg, true, true, false, true},
-                                         SectionCase{"GuestWithTheLoginSwitchOff", LoginType::Guest, false, false,
-                                                     false, false},
-                                         SectionCase{"GpgWithTheLoginSwitchOff", LoginType::Gpg, false, false,
-                                                     false, false}),
-                         [](const testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, AccountSectionTest,
+    testing::Values(SectionCase{"Guest", LoginType::Guest, true, false, true, true},
+                    SectionCase{"Gpg", LoginType::Gpg, true, true, false, true},
+                    SectionCase{"GuestWithTheLoginSwitchOff", LoginType::Guest, false, false, false, false},
+                    SectionCase{"GpgWithTheLoginSwitchOff", LoginType::Gpg, false, false, false, false}),
+    [](const testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, PrivacyAndTermsOpenThePrivacyPage) {
     Build();
@@ -223,7 +224,8 @@ TEST_P(AchievementsTest, SignedInShowsAtOnceOtherwiseASignInFirst) {
     Build();
     auto& playGames = sdk::playgames::PlayGames::Instance();
     playGames.SetAuthenticated(c.signedIn);
-    if (!c.signedIn) playGames.authenticate().Push(c.signInSucceeds ? ScriptStep::Succeed() : ScriptStep::Refuse());
+    if (!c.signedIn)
+        playGames.authenticate().Push(c.signInSucceeds ? ScriptStep::Succeed() : ScriptStep::Refuse());
     const int starts = IapManager::initializeCalls();
     settings->OnShowGpgAchievements();
     Step(10);
@@ -231,12 +233,13 @@ TEST_P(AchievementsTest, SignedInShowsAtOnceOtherwiseASignInFirst) {
     EXPECT_EQ(IapManager::initializeCalls() - starts, c.storeStarts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignIn, AchievementsTest,
-    testing::Values(AchievementsCase{"SignedIn", true, true, 1, 0},
-                    AchievementsCase{"SignInSucceeds", false, true, 1, 1},
-                    AchievementsCase{"SignInFails", false, false, 0, 0}),
-    [](const testing::TestParamInfo<AchievementsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SignIn, AchievementsTest,
+                         testing::Values(AchievementsCase{"SignedIn", true, true, 1, 0},
+                                         AchievementsCase{"SignInSucceeds", false, true, 1, 1},
+                                         AchievementsCase{"SignInFails", false, false, 0, 0}),
+                         [](const testing::TestParamInfo<AchievementsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Counts the hooks that reach it.
 class HookCounter : public engine::Behaviour {
