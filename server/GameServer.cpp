@@ -7,14 +7,18 @@
 #include "engine/json/Json.h"
 #include "game/core/data/content/Content.h"
 #include "game/core/data/content/ContentData.h"
+#include "sdk/auth/Auth.h"
 #include "server/Database.h"
 #include "server/JumpEventReset.h"
+#include "server/ProfileKeys.h"
 
 namespace server {
 
 namespace {
 constexpr const char* kProfileKey = "profile";
 constexpr const char* kRandomKey = "randomState";
+// What stays under the key of a guest whose profile moved to a secured account.
+constexpr const char* kMovedMark = "moved to ";
 
 // The generator's state as decimal text: all 64 bits, unsigned.
 std::string StateText(std::uint64_t value) {
@@ -28,6 +32,24 @@ std::optional<std::uint64_t> ReadDecimal(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::string ProfileKey(const std::string& callerId) {
+    return callerId.empty() ? std::string(kProfileKey) : std::string(kProfileKey) + ":" + callerId;
+}
+
+std::string MovedProfileText(const std::string& to) { return kMovedMark + to; }
+
+bool IsMovedProfile(const std::string& text) { return text.rfind(kMovedMark, 0) == 0; }
+
+namespace {
+
+// The auth's signed-in user, as a call would carry it; empty when no one is signed in.
+std::string SignedInUser() {
+    const auto user = sdk::auth::Auth::DefaultInstance().CurrentUser();
+    return user ? user->userId : std::string();
 }
 
 sdk::backend::LocalAnswer StoreFault(const std::string& error) {
@@ -99,9 +121,11 @@ std::optional<std::uint64_t> GameServer::Draw() {
 }
 
 std::optional<PrefsData> GameServer::LoadProfile(std::string& error) {
-    if (profile_) return profile_;
-    std::optional<std::string> text = db_->Get(kProfileKey);
-    if (!text) {
+    if (profile_ && profileOwner_ == caller_) return profile_;
+    profile_.reset();
+    profileOwner_ = caller_;
+    std::optional<std::string> text = db_->Get(ProfileKey(caller_));
+    if (!text || IsMovedProfile(*text)) {
         const auto& fixtures = sdk::backend::ShippedFixtures();
         auto it = fixtures.find("OnPlayerLoginV3");
         if (it == fixtures.end()) {
@@ -120,11 +144,12 @@ std::optional<PrefsData> GameServer::LoadProfile(std::string& error) {
 }
 
 bool GameServer::SaveProfile(const PrefsData& profile, std::string& error) {
-    if (!db_->Put(kProfileKey, engine::JsonUtility::ToJson(profile), error)) {
+    if (!db_->Put(ProfileKey(caller_), engine::JsonUtility::ToJson(profile), error)) {
         profile_.reset();
         return false;
     }
     profile_ = profile;
+    profileOwner_ = caller_;
     profileSaved_ = true;
     return true;
 }
@@ -135,7 +160,9 @@ void GameServer::ProfileTransactionEnded(bool committed) {
 }
 
 bool GameServer::PutProfile(const PrefsData& profile, std::string& error) {
+    std::lock_guard call(callMutex_);
     std::lock_guard lock(mutex_);
+    caller_ = SignedInUser();
     Database::Transaction tx(*db_);
     if (!tx.ok()) {
         error = "cannot start a transaction";
@@ -144,8 +171,29 @@ bool GameServer::PutProfile(const PrefsData& profile, std::string& error) {
     return SaveProfile(profile, error) && tx.Commit(error);
 }
 
-std::optional<PrefsData> GameServer::Profile() {
+sdk::backend::LocalAnswer GameServer::Call(const std::string& callerId,
+                                           const std::function<sdk::backend::LocalAnswer()>& rule) {
+    std::lock_guard call(callMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        caller_ = callerId;
+    }
+    return rule();
+}
+
+std::optional<PrefsData> GameServer::ProfileOf(const std::string& callerId) {
     std::lock_guard lock(mutex_);
+    auto text = db_->Get(ProfileKey(callerId));
+    if (!text || IsMovedProfile(*text)) return std::nullopt;
+    auto profile = engine::JsonMapper::Deserialize<PrefsData>(*text);
+    if (!profile) return std::nullopt;
+    return profile.take();
+}
+
+std::optional<PrefsData> GameServer::Profile() {
+    std::lock_guard call(callMutex_);
+    std::lock_guard lock(mutex_);
+    caller_ = SignedInUser();
     std::string error;
     return LoadProfile(error);
 }
@@ -166,23 +214,22 @@ sdk::backend::LocalAnswer GameServer::Login() {
 
 void GameServer::Install(sdk::backend::LocalBackend& backend) {
     std::weak_ptr<GameServer> self = weak_from_this();
-    auto rule = [&backend, self](
-                    const char* name,
-                    sdk::backend::LocalAnswer (GameServer::*handler)(
-                        const std::optional<std::string>&)) -> sdk::backend::LocalBackend::Rule& {
-        return backend.On(name).Answer([self, handler](const std::optional<std::string>& payload) {
+    // Every rule answers the caller: the signed-in user the call came from.
+    auto rule = [&backend, self](const char* name, sdk::backend::LocalAnswer (GameServer::*handler)(
+                                                       const Payload&)) -> sdk::backend::LocalBackend::Rule& {
+        return backend.On(name).AnswerCall([self, handler](const sdk::backend::LocalCall& call) {
             auto server = self.lock();
             if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
-            return ((*server).*handler)(payload);
+            return server->Call(call.callerId, [&] { return ((*server).*handler)(call.payload); });
         });
     };
-    for (const char* name : {"OnPlayerLoginV3", "OnSecureAccount"}) {
-        backend.On(name).Answer([self](const std::optional<std::string>&) {
-            auto server = self.lock();
-            if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
-            return server->Login();
-        });
-    }
+    backend.On("OnPlayerLoginV3").AnswerCall([self](const sdk::backend::LocalCall& call) {
+        auto server = self.lock();
+        if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
+        return server->Call(call.callerId, [&] { return server->Login(); });
+    });
+    rule("OnSecureAccount", &GameServer::SecureAccount);
+    rule("OnSetFacebookIdV2", &GameServer::SetFacebookId);
     rule("TryEnterChampionshipV2", &GameServer::TryEnterChampionship);
     rule("AddBotRecordingDataV2", &GameServer::AddBotRecording);
     rule("OnGetBotInfoV5", &GameServer::GetBotInfo);
@@ -221,7 +268,8 @@ void GameServer::Install(sdk::backend::LocalBackend& backend) {
         backend.On(name).AnswerCall([self, handler](const sdk::backend::LocalCall& call) {
             auto server = self.lock();
             if (!server) return sdk::backend::LocalAnswer::Fault("INTERNAL: the game server is closed");
-            return ((*server).*handler)(call.payload, call.callerId);
+            return server->Call(call.callerId,
+                                [&] { return ((*server).*handler)(call.payload, call.callerId); });
         });
     };
     callerRule("OnJoinDivision", &GameServer::JoinDivision);

@@ -39,6 +39,7 @@ class Database;
 
 class GameServer : public std::enable_shared_from_this<GameServer> {
 public:
+    using Payload = std::optional<std::string>;
     static constexpr const char* kFileName = "server.db";
     // Seconds of real time the duel's result calls take to answer.
     static constexpr double kResultLatency = 0.5;
@@ -55,8 +56,21 @@ public:
 
     // The rules, one transaction each. The sign-in's call may come from the thread its
     // sign-in completed on, so every entry point takes the server's lock.
-    // The stored profile, carrying the jump event's next weekly reset (as every rule's save does).
+    // Runs `rule` as a call of the signed-in user `callerId`: every profile the rule reads or
+    // writes is that user's own (a user without one starts from the login fixture). The
+    // installed rules run each call so; an empty id is the one profile of callers no one
+    // signed in as.
+    sdk::backend::LocalAnswer Call(const std::string& callerId,
+                                   const std::function<sdk::backend::LocalAnswer()>& rule);
+    // The caller's stored profile, carrying the jump event's next weekly reset (as every rule's save does).
     sdk::backend::LocalAnswer Login();
+    // The payload names a guest's user id: that guest's profile moves to the caller, whose
+    // own profile it becomes, and the guest is gone. Refused when the caller has a profile
+    // of its own, or the id names no stored guest (never signed in, moved already, the
+    // caller itself). Nothing proves that the caller was that guest: the id is all it checks.
+    sdk::backend::LocalAnswer SecureAccount(const Payload& payload);
+    // The social network's id (all digits) onto the caller's profile; anything else faults.
+    sdk::backend::LocalAnswer SetFacebookId(const Payload& payload);
     sdk::backend::LocalAnswer TryEnterChampionship(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer AddBotRecording(const std::optional<std::string>& payload);
     sdk::backend::LocalAnswer GetBotInfo(const std::optional<std::string>& payload);
@@ -84,7 +98,6 @@ public:
     // The meta-game, each on the one profile in one transaction. A refusal faults with
     // the reason and changes nothing. Prices and rewards come from the server's own
     // configurations, never from what the client sends along.
-    using Payload = std::optional<std::string>;
     sdk::backend::LocalAnswer UpgradeBikePart(const Payload& payload);
     sdk::backend::LocalAnswer EquipBikePart(const Payload& payload);
     sdk::backend::LocalAnswer SetCurrentPreset(const Payload& payload);
@@ -115,9 +128,11 @@ public:
 
     const ServerConfigs& configs() const { return configs_; }
 
-    // What the store holds now.
+    // What the store holds now for the signed-in user (no one signed in: the empty id).
     std::optional<PrefsData> Profile();
-    // Replaces the stored profile (its own transaction).
+    // What the store holds for `callerId`; none when that user has no profile.
+    std::optional<PrefsData> ProfileOf(const std::string& callerId);
+    // Replaces the signed-in user's stored profile (its own transaction).
     bool PutProfile(const PrefsData& profile, std::string& error);
     std::uint64_t RandomState();
     // Draws one number and keeps the generator's new state (its own transaction).
@@ -182,6 +197,11 @@ private:
     std::optional<PrefsData> profile_;
     // The open transaction saved the profile.
     bool profileSaved_ = false;
+    // Whose profile the rules read and write, and whose profile_ holds.
+    std::string caller_;
+    std::string profileOwner_;
+    // Calls run one at a time with their caller.
+    std::mutex callMutex_;
 };
 
 }  // namespace server

@@ -8,7 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiFind.h"
 #include "game/backend/loader/Loader.h"
-#include "game/backend/loader/LoginPopup.h"
+#include "game/menus/settings/LoginPopup.h"
 
 namespace {
 constexpr const char* kGuestButton = "LoginPopup/Panel/GuestButton";

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "app/kordavin/PressValue.h"
 #include "engine/core/Time.h"
 #include "engine/format/DateTime.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFind.h"
 #include "game/menus/framework/MenuController.h"
 #include "sdk/android/NotificationPlugin.h"
@@ -16,39 +16,18 @@ std::unique_ptr<RunnerItem> PressItem::Make(std::string_view value, std::string&
         reason = "--press needs an object path";
         return nullptr;
     }
-    const auto colon = value.find(':');
-    if (colon == std::string_view::npos) return std::make_unique<PressItem>(std::string(value));
-    if (colon == 0) {
-        reason = "--press needs an object path before its ':'";
-        return nullptr;
-    }
-    return std::make_unique<PressItem>(std::string(value.substr(0, colon)),
-                                       std::string(value.substr(colon + 1)));
+    // A value after the path sets a dropdown, a slider or an input field.
+    if (value.find(':') != std::string_view::npos) return PressValueItem::Make(value, reason);
+    return std::make_unique<PressItem>(std::string(value));
 }
 
 void PressItem::Begin(RunnerContext& context, bool) {
-    if (path_ != kBackKey && !value_) context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
+    if (path_ != kBackKey) context.game.GetSystem<engine::ScriptedPresses>().Add(path_);
 }
 
 bool PressItem::Advance(RunnerContext& context) {
     if (path_ == kBackKey) return AdvanceBack(context);
-    if (!value_) return context.game.GetSystem<engine::ScriptedPresses>().done();
-    auto* field = engine::FindWidget<engine::InputField>(path_);
-    if (!field) {
-        typeFailure_ = "no text field at '" + path_ + "'";
-        return false;
-    }
-    if (!field->isActiveAndEnabled() || !field->startCalled()) {
-        typeFailure_ = "'" + path_ + "' is not on the screen yet";
-        return false;
-    }
-    const auto typed = field->Type(*value_);
-    if (!typed) {
-        typeFailure_ = typed.reason;
-        return false;
-    }
-    context.say("typed into " + path_);
-    return true;
+    return context.game.GetSystem<engine::ScriptedPresses>().done();
 }
 
 bool PressItem::AdvanceBack(RunnerContext& context) {
@@ -65,7 +44,6 @@ bool PressItem::AdvanceBack(RunnerContext& context) {
 
 std::string PressItem::Pending(const RunnerContext& context) const {
     if (path_ == kBackKey) return "could not press the back key: the first scene did not load";
-    if (value_) return "could not type into '" + path_ + "': " + typeFailure_;
     return "could not press '" + path_ +
            "': " + context.game.GetSystem<engine::ScriptedPresses>().lastFailure();
 }

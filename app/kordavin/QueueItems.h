@@ -9,8 +9,8 @@
 #include "app/kordavin/RunnerQueue.h"
 #include "engine/core/Event.h"
 
-// `--press PATH`: presses the control at PATH as soon as a player could. `--press PATH:VALUE`
-// types VALUE into the text field at PATH instead, once a player could reach it. `--press @back`
+// `--press PATH`: presses the control at PATH as soon as a player could (`--press PATH:VALUE`
+// sets a control instead, see PressValue.h). `--press @back`
 // presses the device's back key once the first scene is there, and is done once the menu
 // stack has answered it (or a second later, when nothing was there to close).
 class PressItem final : public RunnerItem {
@@ -20,8 +20,7 @@ public:
     static constexpr int kBackAnswerFrames = 60;
     static std::unique_ptr<RunnerItem> Make(std::string_view value, std::string& reason);
 
-    explicit PressItem(std::string path, std::optional<std::string> value = std::nullopt)
-        : path_(std::move(path)), value_(std::move(value)) {}
+    explicit PressItem(std::string path) : path_(std::move(path)) {}
     const char* option() const override { return kOption; }
     void Begin(RunnerContext& context, bool first) override;
     bool Advance(RunnerContext& context) override;
@@ -31,8 +30,6 @@ private:
     std::string path_;
     bool AdvanceBack(RunnerContext& context);
 
-    std::optional<std::string> value_;
-    std::string typeFailure_;
     bool backPressed_ = false;
     int framesSinceBack_ = 0;
     bool stackChanged_ = false;

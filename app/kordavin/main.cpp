@@ -44,6 +44,7 @@
 #include "app/kordavin/RunnerQueue.h"
 #include "app/kordavin/RaterReport.h"
 #include "app/kordavin/RetentionReport.h"
+#include "app/kordavin/SettingsReport.h"
 #include "app/kordavin/TimeServiceRun.h"
 #include "app/kordavin/UtcStart.h"
 #include "app/kordavin/WindowRun.h"
@@ -55,7 +56,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiFind.h"
 #include "game/backend/loader/Loader.h"
-#include "game/backend/loader/LoginPopup.h"
+#include "game/menus/settings/AccountPopups.h"
+#include "game/menus/settings/LoginPopup.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/remote/RemoteConfigRecords.h"
 #include "sdk/auth/Scripted.h"
@@ -445,6 +447,7 @@ int main(int argc, char** argv) {
     game.GetSystem<RetentionReport>().SetSay(Say);
     game.GetSystem<RaterReport>().SetSay(Say);
     game.GetSystem<DivisionsReport>().SetSay(Say);
+    game.GetSystem<SettingsReport>().SetSay(Say);
     // The ride modes print their ride alone; the ad traffic is the game road's.
     AdTrafficReport adTraffic;
     const bool quietAds =
@@ -520,9 +523,10 @@ int main(int argc, char** argv) {
     }
     // With a queue, the run goes on past the first scene until its items have run; with a
     // sound file or a window, for all its frames, so that there is something to hear or to see
-    // (a ride goes on in its own frames, which the window shows as well).
+    // (a ride goes on in its own frames, which the window shows as well). A securing or
+    // recovery of the account is waited for, as the player waits for its wheel.
     for (; frame < options.frames && !engine::Application::quitRequested() && !context.stopped &&
-           !(firstSceneLoaded && options.queue.done() &&
+           !(firstSceneLoaded && options.queue.done() && !AccountSignInPopup::AnySignInRunning() &&
              (options.mode.onTrack() ||
               (options.audioOut.empty() && !window.open() && !options.adFill.given)));
          ++frame) {
@@ -549,6 +553,7 @@ int main(int argc, char** argv) {
     }
     // A duel's own frames end the run back in the main menu: what it shows then.
     mainMenu.AfterFrame(true);
+    game.GetSystem<SettingsReport>().Flush();
     bool loginPopupUp = false;
     if (auto* popup = engine::FindObjectOfType<LoginPopup>(true); popup && popup->isShown()) loginPopupUp = true;
     int modeStatus = 0;

@@ -1,5 +1,6 @@
 #include "content/scenes/Captions.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
@@ -12,15 +13,22 @@ namespace {
 constexpr float kButtonCaptionSize = 36.0f;
 }  // namespace
 
-void Caption(engine::Button& button, std::string_view id) {
-    engine::Text& text = engine::ui::CreateText("Caption", button.transform(), {}, {300.0f, 70.0f});
+QEL::Localization::TMProLocalizedLabel& LocalizedText(engine::Transform& parent, std::string name,
+                                                      std::string_view id, engine::Vector2 size,
+                                                      float fontSize) {
+    engine::Text& text = engine::ui::CreateText(std::move(name), parent, {}, size);
     text.SetKind(engine::Text::Kind::TextKit);
-    text.SetFontSize(kButtonCaptionSize);
+    text.SetFontSize(fontSize);
     text.SetAlignment(engine::TextAnchor::MiddleCenter);
     auto* label = text.gameObject().AddComponent<QEL::Localization::TMProLocalizedLabel>();
     label->SetDisplay(&text);
     label->localizationId = id;
-    label->referenceSize = kButtonCaptionSize;
+    label->referenceSize = fontSize;
+    return *label;
+}
+
+void Caption(engine::Button& button, std::string_view id) {
+    LocalizedText(button.transform(), "Caption", id, {300.0f, 70.0f}, kButtonCaptionSize);
     if (!button.gameObject().GetComponent<ButtonClickFx>()) button.gameObject().AddComponent<ButtonClickFx>();
 }
 

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "content/scenes/Captions.h"
+#include "content/scenes/JumpEventDoor.h"
+#include "content/scenes/JumpEventMenu.h"
 #include "content/scenes/MainMenuPaths.h"
 #include "content/scenes/MenuBike.h"
 #include "content/scenes/MenuScenes.h"
+#include "content/scenes/SettingsScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Color.h"
@@ -229,6 +232,7 @@ void MainMenuRecipe(engine::Scene&) {
     // The jump event's door and its screens come from their own recipe files, one line each.
     CreateJumpEventDoor(*framework.registry, panel, &badges);
     CreateJumpEventMenu();
+    BuildSettingsScreens();
 
     auto* music = root.AddComponent<MusicPlayer>();
     music->soundKeeper = SoundKeeper::Load("Sounds/Music");

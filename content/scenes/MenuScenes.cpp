@@ -60,6 +60,13 @@ TooltipPopup& Tooltip() {
 
 void CreateMenuController() { engine::GameObject::Create("MenuController").AddComponent<MenuController>(); }
 
+void CreateLoadingWheel() {
+    auto& wheel = MenuCanvas<LoadingWheel>("LoadingWheel", kLoadingWheelOrder);
+    wheel.lockBackButton = true;
+    engine::ui::CreateStretched("Blocker", wheel.transform()).gameObject().AddComponent<engine::Image>();
+    engine::ui::CreateImage("Spinner", wheel.transform(), {120.0f, 120.0f});
+}
+
 MainMenuFramework BuildMainMenuFramework() {
     auto& mainScreen = MenuCanvas("MainMenuScreen", kMainScreenOrder);
     mainScreen.visibleOnStart = true;
@@ -71,10 +78,7 @@ MainMenuFramework BuildMainMenuFramework() {
 
     TooltipPopup& tooltip = Tooltip();
 
-    auto& wheel = MenuCanvas<LoadingWheel>("LoadingWheel", kLoadingWheelOrder);
-    wheel.lockBackButton = true;
-    engine::ui::CreateStretched("Blocker", wheel.transform()).gameObject().AddComponent<engine::Image>();
-    engine::ui::CreateImage("Spinner", wheel.transform(), {120.0f, 120.0f});
+    CreateLoadingWheel();
 
     auto* registry = engine::GameObject::Create("UiManager").AddComponent<UiManager>();
     registry->mainMenu = engine::Handle<MenuBase>(&mainScreen);

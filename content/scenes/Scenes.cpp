@@ -19,9 +19,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "game/backend/loader/Loader.h"
-#include "game/backend/loader/LoginPopup.h"
 #include "game/core/util/TextIds.h"
 #include "game/duel/ConnectivityManager.h"
+#include "game/menus/settings/LoginPopup.h"
 #include "game/services/localization/LocalizedLabels.h"
 #include "game/services/notifications/NotificationsManager.h"
 #include "game/services/sound/ButtonClickFx.h"
@@ -69,21 +69,27 @@ void LoaderOnline(engine::Scene&) {
     engine::Button& guest = engine::ui::CreateButton("GuestButton", panel, {320.0f, 80.0f});
     engine::Button& gpg = engine::ui::CreateButton("GpgButton", panel, {320.0f, 80.0f});
     engine::Button& social = engine::ui::CreateButton("FacebookButton", panel, {320.0f, 80.0f});
-    // One above the other, guest first.
+    engine::Button& privacy = engine::ui::CreateButton("PrivacyButton", panel, {320.0f, 60.0f});
+    // One above the other, guest first, the privacy policy at the bottom.
     static_cast<engine::RectTransform&>(guest.transform()).SetAnchoredPosition({0.0f, 120.0f});
     static_cast<engine::RectTransform&>(social.transform()).SetAnchoredPosition({0.0f, -120.0f});
+    static_cast<engine::RectTransform&>(privacy.transform()).SetAnchoredPosition({0.0f, -230.0f});
     Caption(guest, TextId("login_guest"));
     Caption(gpg, TextId("login_gpg"));
     Caption(social, TextId("login_facebook"));
+    Caption(privacy, TextId("privacy_policy"));
     engine::Handle<LoginPopup> self(popup);
-    guest.onClick.AddPersistentListener(*popup, "ButtonGuest", [self] {
-        if (auto* p = self.Get()) p->ButtonGuest();
+    guest.onClick.AddPersistentListener(*popup, "OnLoginAsGuest", [self] {
+        if (auto* p = self.Get()) p->OnLoginAsGuest();
     });
-    gpg.onClick.AddPersistentListener(*popup, "ButtonGpg", [self] {
-        if (auto* p = self.Get()) p->ButtonGpg();
+    gpg.onClick.AddPersistentListener(*popup, "OnLoginWithGpg", [self] {
+        if (auto* p = self.Get()) p->OnLoginWithGpg();
     });
-    social.onClick.AddPersistentListener(*popup, "ButtonFacebook", [self] {
-        if (auto* p = self.Get()) p->ButtonFacebook();
+    social.onClick.AddPersistentListener(*popup, "OnLoginWithFacebook", [self] {
+        if (auto* p = self.Get()) p->OnLoginWithFacebook();
+    });
+    privacy.onClick.AddPersistentListener(*popup, "OnShowPrivacyPolicy", [self] {
+        if (auto* p = self.Get()) p->OnShowPrivacyPolicy();
     });
     popup->panel = engine::Handle<engine::GameObject>(&panel.gameObject());
     popup->loginObjects = {engine::Handle<engine::GameObject>(&gpg.gameObject()),
@@ -94,9 +100,11 @@ void LoaderOnline(engine::Scene&) {
     loader->LoadingImage = engine::Handle<engine::Image>(&progress);
     loader->firstSceneToLoad = "MainMenu";
     loader->loginPopup = engine::Handle<LoginPopup>(popup);
+    popup->loader = engine::Handle<Loader>(loader);
 
     InterfaceSounds();
     CreateMenuController();
+    CreateLoadingWheel();
     CreateMatchClient();
     CreateDuelScreens();
     // Watches the device's connection for the whole run; made after the duel screens, so

@@ -104,6 +104,16 @@ void PlayGames::SignOut() {
     authenticated_ = false;
 }
 
+void PlayGames::ShowAchievementsUI() {
+    std::lock_guard lock(mutex_);
+    if (authenticated_) ++achievementsShown_;
+}
+
+int PlayGames::achievementsShown() const {
+    std::lock_guard lock(mutex_);
+    return achievementsShown_;
+}
+
 void PlayGames::SetAccount(std::string playerId, std::string name, bool signedInBefore) {
     std::lock_guard lock(mutex_);
     playerId_ = std::move(playerId);

@@ -40,6 +40,8 @@ public:
     // sign-in (or never).
     std::optional<Picture> userImage() const;
     void SignOut();
+    // The achievements screen; recorded, and shown only to a signed-in user.
+    void ShowAchievementsUI();
 
     // ---- scripting
     ScriptedOperation& authenticate() { return authenticate_; }
@@ -52,6 +54,8 @@ public:
     int authenticateCalls() const { return authenticate_.calls(); }
     int interactiveCalls() const;
     int signOutCalls() const;
+    // How many times the achievements screen was shown.
+    int achievementsShown() const;
 
 private:
     static double Now();
@@ -69,6 +73,7 @@ private:
     double imageDelay_ = 0.0;
     int interactiveCalls_ = 0;
     int signOutCalls_ = 0;
+    int achievementsShown_ = 0;
     ScriptedOperation authenticate_;
 };
 

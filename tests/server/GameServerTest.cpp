@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "sdk/auth/Auth.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 #include "tests/server/ServerTestSupport.h"
@@ -34,11 +35,15 @@ std::string Ride(int mapId, int championshipId = 0) {
 // ---- the profile
 
 TEST_F(GameServerTest, AFreshStoreServesTheLoginProfileToBothSignInCalls) {
+    auto& auth = sdk::auth::Auth::DefaultInstance();
+    auth.SetCurrentUser(sdk::auth::User{"anon-guest", true, "anonymous"});
     const Outcome login = Call("OnPlayerLoginV3", "jump config");
     ASSERT_FALSE(login.faulted);
     EXPECT_EQ(Json(login)["soft"], 500.0);
     EXPECT_EQ(Json(login)["bikeParts"].size(), 8u);
-    const Outcome secure = Call("OnSecureAccount", "old-user");
+    // The guest secures its account: the provider's new account answers with the guest's profile.
+    auth.SetCurrentUser(sdk::auth::User{"pg-secured", false, "playgames"});
+    const Outcome secure = Call("OnSecureAccount", "anon-guest");
     EXPECT_EQ(secure.text, login.text);
 }
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/ads/mediation/AdHelper.h"
 #include "game/ads/mediation/AgeTagManager.h"
-#include "game/core/base/ParameterManager.h"
+#include "game/core/util/PrivacyPolicy.h"
 
 namespace {
 
@@ -46,16 +46,6 @@ std::string Option(const engine::Dropdown* list) {
     return chosen >= 0 && chosen < static_cast<int>(options.size())
                ? options[static_cast<std::size_t>(chosen)].text
                : std::string();
-}
-
-// A web address the browser may be sent to: https, a host, nothing that is no part of an address.
-bool IsSecureAddress(const std::string& url) {
-    constexpr std::string_view scheme = "https://";
-    if (url.size() <= scheme.size() || url.compare(0, scheme.size(), scheme) != 0) return false;
-    if (url[scheme.size()] == '/') return false;
-    for (unsigned char c : url)
-        if (c <= ' ' || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\') return false;
-    return true;
 }
 
 }  // namespace
@@ -128,18 +118,4 @@ void AgeTagWindow::SetAge() {
     if (auto* prompt = firstText.Get()) prompt->SetActive(false);
 }
 
-void AgeTagWindow::PrivacyPolicy() {
-    const auto& parameters = QEL::ProjectPluginParameters::ParameterManager::Instance();
-    if (!parameters.Has(kPrivacyPolicyParameter)) {
-        engine::Debug::LogError(std::string(kTag) + "no privacy policy address (parameter \"" +
-                                kPrivacyPolicyParameter + "\"): nothing opened");
-        return;
-    }
-    const std::string url = parameters.Get(kPrivacyPolicyParameter);
-    if (!IsSecureAddress(url)) {
-        engine::Debug::LogError(std::string(kTag) +
-                                "the privacy policy address is not an https address: nothing opened");
-        return;
-    }
-    engine::Application::OpenURL(url);
-}
+void AgeTagWindow::PrivacyPolicy() { OpenPrivacyPolicy(kTag); }

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/core/util/PrivacyPolicy.h"
 
 namespace engine {
 class Dropdown;
@@ -26,7 +27,7 @@ public:
     // The form of the configuration's default date.
     static constexpr const char* kDefaultDatePattern = "dd.MM.yyyy";
     // The project parameter holding the privacy policy's address (https only).
-    static constexpr const char* kPrivacyPolicyParameter = "privacy_policy_url";
+    static constexpr const char* kPrivacyPolicyParameter = ::kPrivacyPolicyParameter;
 
     static engine::Event<>& WindowShown();
     static engine::Event<>& WindowClosed();

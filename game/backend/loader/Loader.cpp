@@ -16,7 +16,7 @@
 #include "game/backend/FbFunctions.h"
 #include "game/backend/FbManager.h"
 #include "game/backend/bootstrap/FbLoader.h"
-#include "game/backend/loader/LoginPopup.h"
+#include "game/menus/settings/LoginPopup.h"
 #include "game/core/data/tables/IapData.h"
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/core/util/EditorFix.h"

@@ -7,7 +7,7 @@
 #include "game/backend/FbManager.h"
 #include "game/backend/auth/FbAuth.h"
 #include "game/backend/bootstrap/FbLoader.h"
-#include "game/backend/loader/LoginPopup.h"
+#include "game/menus/settings/LoginPopup.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/data/PrefsData.h"
 #include "game/duel/OnlineGameController.h"

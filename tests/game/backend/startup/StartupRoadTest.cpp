@@ -16,7 +16,7 @@
 #include "game/ads/mediation/AgeTagManager.h"
 #include "game/ads/mediation/ModuleManager.h"
 #include "game/backend/FbManager.h"
-#include "game/backend/loader/LoginPopup.h"
+#include "game/menus/settings/LoginPopup.h"
 #include "game/core/data/Prefs.h"
 #include "game/core/data/tables/IapData.h"
 #include "game/duel/match/NetworkClient.h"
@@ -101,7 +101,7 @@ TEST_F(StartupRoadTest, AStoredGuestSignsInAtOnceAndKeepsTheName) {
 TEST_F(StartupRoadTest, AGuestRunThenASecondRunOnTheSameDeviceSignsInAsTheSameUser) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Popup() && Popup()->isShown(); }));
-    Popup()->ButtonGuest();
+    Popup()->OnLoginAsGuest();
     ASSERT_TRUE(StepUntil([&] { return MainMenuLoaded(); }));
     const std::string name = NetworkClient::PlayerName();
     const std::string clientId = NetworkClient::ClientID();

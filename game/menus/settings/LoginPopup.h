@@ -6,11 +6,16 @@
 #include "engine/core/Object.h"
 #include "game/backend/auth/LoginType.h"
 
-// The first-start login choice: a guest, play-games and social button.
+class Loader;
+
+// The first-start login choice on the boot scene: a guest, play-games and social button,
+// and the privacy-policy button. The loader shows it when no login type is stored; a choice
+// signs in through the loader behind the loading wheel, which then loads the first scene.
 class LoginPopup : public engine::Behaviour {
 public:
     // ---- set in the scene recipe
     engine::Handle<engine::GameObject> panel;
+    engine::Handle<Loader> loader;
     // The provider buttons' objects, hidden when the remote switch turns provider logins off.
     std::vector<engine::Handle<engine::GameObject>> loginObjects;
 
@@ -22,9 +27,14 @@ public:
     bool busy() const { return busy_; }
 
     // The buttons.
-    void ButtonGuest() { Press(LoginType::Guest); }
-    void ButtonGpg() { Press(LoginType::Gpg); }
-    void ButtonFacebook() { Press(LoginType::Facebook); }
+    void OnLoginAsGuest() { Press(LoginType::Guest); }
+    void OnLoginWithGpg() { Press(LoginType::Gpg); }
+    void OnLoginWithFacebook() { Press(LoginType::Facebook); }
+    void OnShowPrivacyPolicy();
+
+    // The loader's callbacks.
+    void OnSuccess();
+    void OnFail();
 
 private:
     void Press(LoginType type);
