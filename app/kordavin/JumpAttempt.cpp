@@ -1,6 +1,7 @@
 #include "app/kordavin/JumpAttempt.h"
 
 #include "app/kordavin/JumpMenuReport.h"
+#include "content/scenes/MainMenuPaths.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kBadge = "MainMenuScreen/Panel/JumpEventBadge/Badge";
+constexpr const char* kBadge = content::mainmenu::kJumpEventBadge;
 constexpr const char* kDifficulties = "JumpEventDifficulties/Panel/Difficulties/Difficulty";
 constexpr const char* kEnter = "JumpEventMenu/Panel/EnterButton";
 constexpr const char* kCloseMenu = "JumpEventMenu/Panel/CloseButton";

@@ -24,6 +24,7 @@ inline constexpr const char* kDailyButton = "MainMenuScreen/Panel/Doors/DailyBut
 inline constexpr const char* kStreakButton = "MainMenuScreen/Panel/Doors/StreakButton";
 inline constexpr const char* kSettingsButton = "MainMenuScreen/Panel/Doors/SettingsButton";
 inline constexpr const char* kBadges = "MainMenuScreen/Panel/Badges";
+inline constexpr const char* kJumpEventBadge = "MainMenuScreen/Panel/Badges/JumpEventBadge/Badge";
 inline constexpr const char* kBikePreview = "MainMenuScreen/Panel/BikePreview";
 inline constexpr const char* kBikePlatform = "MenuBikePlatform";
 inline constexpr const char* kChampionshipScreen = "ChampionshipMenu";

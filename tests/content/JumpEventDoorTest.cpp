@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/JumpEventDoor.h"
+#include "content/scenes/MainMenuPaths.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Find.h"
@@ -33,7 +34,7 @@ namespace {
 using Label = QEL::Localization::TMProLocalizedLabel;
 
 constexpr const char* kOpenButton = "MainMenuScreen/Panel/JumpEventButton";
-constexpr const char* kBadge = "MainMenuScreen/Panel/JumpEventBadge/Badge";
+constexpr const char* kBadge = content::mainmenu::kJumpEventBadge;
 constexpr const char* kList = "JumpEventDifficulties/Panel/Difficulties";
 
 std::int64_t UnixMilliseconds(int day) {

@@ -20,21 +20,22 @@ constexpr const char* kDivisions = "--press MainMenuScreen/Panel/DivisionsButton
 
 class DivisionsRunTest : public testing_support::EngineTest {
 protected:
-    // The player of the data folder has reached the league divisions open at.
+    // The player of the data folder has reached the league divisions open at. The data folder
+    // is this test's own, so the auth stand-in reads the player the runs signed in, and the
+    // server edits that player's profile.
     void Unlock() {
         std::string error;
-        auto server = server::GameServer::Open(data.path(), std::nullopt, error);
+        auto server = server::GameServer::Open(dataPath(), std::nullopt, error);
         ASSERT_TRUE(server) << error;
         PrefsData profile = *server->Profile();
         profile.maxChampionship = 1;
         profile.rankPoints = 200;
         ASSERT_TRUE(server->PutProfile(profile, error)) << error;
     }
-    testing_support::TempDir data;
 };
 
 TEST_F(DivisionsRunTest, ALockedEntrySaysFromWhichLeagueDivisionsOpen) {
-    const ProgramRun run = Kordavin(DataOption(data.path()) + "--frames 600 " + kGuest + kDivisions);
+    const ProgramRun run = Kordavin(DataOption(dataPath()) + "--frames 600 " + kGuest + kDivisions);
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Has(run, "divisions: locked, Divisions unlock in league 2"));
@@ -42,11 +43,11 @@ TEST_F(DivisionsRunTest, ALockedEntrySaysFromWhichLeagueDivisionsOpen) {
 }
 
 TEST_F(DivisionsRunTest, PressingTheEntryShowsTheServersRoomWithItsZoneAndThePlayer) {
-    const ProgramRun first = Kordavin(DataOption(data.path()) + "--frames 300 " + kGuest);
+    const ProgramRun first = Kordavin(DataOption(dataPath()) + "--frames 300 " + kGuest);
     ASSERT_EQ(first.status, 0) << first.output;
     Unlock();
 
-    const ProgramRun run = Kordavin(DataOption(data.path()) + "--frames 600 " + kDivisions);
+    const ProgramRun run = Kordavin(DataOption(dataPath()) + "--frames 600 " + kDivisions);
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Has(run, "menus: MainMenuScreen, LeaderboardsMenu"));

@@ -65,7 +65,7 @@ TEST(RaterRoadTest, FeedbackByMailSendsTheGameAwayAndTheClaimPaysOnReturn) {
                  "--press RaterScreen/Panel/Feedback/Send --press RaterScreen/Panel/Claim/Claim");
     SCOPED_TRACE(run.output);
     ASSERT_EQ(run.status, 0);
-    const auto typed = At(run, "typed into RaterScreen/Panel/Feedback/FeedbackInput");
+    const auto typed = At(run, "set: RaterScreen/Panel/Feedback/FeedbackInput:More maps, please");
     const auto away = At(run, "app: paused (mail)");
     const auto back = At(run, "app: resumed");
     const auto paid = At(run, kRewardLine);

@@ -19,6 +19,7 @@
 #include "game/backend/loader/Loader.h"
 #include "game/duel/match/NetworkClient.h"
 #include "game/menus/framework/MainMenuController.h"
+#include "game/menus/rater/RaterController.h"
 #include "sdk/social/Social.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/EngineTest.h"
@@ -119,16 +120,13 @@ TEST_F(MainMenuControllerTest, ShipsTheFirstMapAsTheTestRidesCourse) {
 }
 
 TEST_F(MainMenuControllerTest, PutsTheGameBackIntoMotionAndOffersTheRaterItsTriggerOnce) {
-    engine::LogCapture log;
+    int offers = 0;
+    auto offered = RaterController::OnOffered().Subscribe([&](const QEL::Rater::RaterShowResult&) { ++offers; });
     engine::Time::SetTimeScale(0.0f);
     Make();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     Step(5);
-    EXPECT_EQ(std::count_if(log.entries().begin(), log.entries().end(),
-                            [](const engine::LogEntry& e) {
-                                return e.message.find("show_apprater_1") != std::string::npos;
-                            }),
-              1);
+    EXPECT_EQ(offers, 1);
 }
 
 struct LoginCase {
