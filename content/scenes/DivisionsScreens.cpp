@@ -198,7 +198,7 @@ GlobalRanksMenuController& GlobalRanksTab(LeaderboardsMenuController& window,
 // The main menu's entry, with its padlock and the tooltip that tells the unlocking league.
 void Entry(engine::Transform& mainPanel) {
     engine::RectTransform& group =
-        At(engine::ui::CreateRect("DivisionsButton", mainPanel, {220.0f, 90.0f}), -300.0f, -140.0f);
+        At(engine::ui::CreateRect("DivisionsButton", mainPanel, {220.0f, 90.0f}), -340.0f, -70.0f);
     auto* entry = group.gameObject().AddComponent<DivisionsButton>();
     entry->group = &group.gameObject();
     entry->button = &engine::ui::CreateButton("Button", group, {220.0f, 90.0f});

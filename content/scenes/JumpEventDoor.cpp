@@ -115,7 +115,7 @@ EventLongestJumpController& DifficultiesScreen() {
 // The event's own button on the main screen: it opens the difficulty list.
 engine::Button& OpenButton(engine::Transform& mainPanel) {
     engine::Button& open =
-        Place(engine::ui::CreateButton("JumpEventButton", mainPanel, {320.0f, 100.0f}), 0.0f, -260.0f);
+        Place(engine::ui::CreateButton("JumpEventButton", mainPanel, {320.0f, 100.0f}), -340.0f, -190.0f);
     open.gameObject().AddComponent<ButtonClickFx>();
     TextOf("Caption", open.transform(), TextId("jump_event_title"), {300.0f, 70.0f});
     open.onClick.AddPersistentListener("ShowEventLongestJump", [] { UiManager::ShowEventLongestJump(); });

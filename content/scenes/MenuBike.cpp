@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/prefabs/RideLayers.h"
 #include "content/scenes/MainMenuPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -79,7 +80,11 @@ engine::Transform& CreateMenuBike() {
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().SetPosition({0.0f, 1.1f, -3.4f});
     cameraObject.transform().SetLocalEulerAngles({8.0f, 0.0f, 0.0f});
-    cameraObject.AddComponent<engine::Camera>()->SetFieldOfView(40.0f);
+    auto* camera = cameraObject.AddComponent<engine::Camera>();
+    camera->SetFieldOfView(40.0f);
+    // The jump event menu's road lies in this scene for that menu's own camera: the preview
+    // shows the bike on its own, never the ride's surfaces.
+    camera->SetCullingMask(~RideGroundMask().value);
     return platform;
 }
 

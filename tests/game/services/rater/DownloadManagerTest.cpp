@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Find.h"
@@ -16,6 +12,7 @@
 #include "game/services/rater/DownloadManager.h"
 #include "tests/game/services/rater/RaterTestConfig.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HeldHttpServer.h"
 
 namespace {
 
@@ -24,57 +21,9 @@ using QEL::Rater::DownloadManager;
 
 // A configuration host on 127.0.0.1: one body for every request, each answer held until
 // the test releases it.
-class ConfigServer {
-public:
-    ConfigServer() {
-        server_.Get("/rater.json", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            ++requests_;
-            released_.wait(lock, [this] { return !held_; });
-            res.status = status_;
-            res.set_content(body_, "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~ConfigServer() {
-        Release();
-        server_.stop();
-        thread_.join();
-    }
-    void Answer(std::string body, int status = 200) {
-        std::lock_guard lock(mutex_);
-        body_ = std::move(body);
-        status_ = status;
-    }
-    void Hold() {
-        std::lock_guard lock(mutex_);
-        held_ = true;
-    }
-    void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            held_ = false;
-        }
-        released_.notify_all();
-    }
-    int requests() {
-        std::lock_guard lock(mutex_);
-        return requests_;
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rater.json"; }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    std::string body_;
-    int status_ = 200;
-    bool held_ = false;
-    int requests_ = 0;
-    int port_ = 0;
+struct ConfigServer : testing_support::HeldHttpServer {
+    ConfigServer() : HeldHttpServer("/rater.json", "application/json") {}
+    std::string url() const { return Url("/rater.json"); }
 };
 
 class DownloadManagerTest : public testing_support::EngineTest {

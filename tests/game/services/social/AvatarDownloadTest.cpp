@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -14,6 +10,7 @@
 #include "game/services/social/PlayerAvatar.h"
 #include "sdk/social/Social.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/HeldHttpServer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -32,59 +29,9 @@ std::string PngBytes(std::uint32_t width, std::uint32_t height) {
 
 // The social network's picture endpoint on 127.0.0.1: answers every picture with one body
 // (or a status), holding each answer until the test releases it.
-class PictureServer {
-public:
-    PictureServer() {
-        server_.Get(R"(/social/([^/]+)/picture)", [this](const httplib::Request& req,
-                                                         httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            paths_.push_back(req.path + "?" + req.params.begin()->first + "=" + req.params.begin()->second);
-            released_.wait(lock, [this] { return !held_; });
-            res.status = status_;
-            res.set_content(body_, "image/png");
-        });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~PictureServer() {
-        Release();
-        server_.stop();
-        thread_.join();
-    }
-    void Answer(std::string body, int status = 200) {
-        std::lock_guard lock(mutex_);
-        body_ = std::move(body);
-        status_ = status;
-    }
-    void Hold() {
-        std::lock_guard lock(mutex_);
-        held_ = true;
-    }
-    void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            held_ = false;
-        }
-        released_.notify_all();
-    }
-    std::size_t requests() {
-        std::lock_guard lock(mutex_);
-        return paths_.size();
-    }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/social"; }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    std::vector<std::string> paths_;
-    std::string body_ = PngBytes(100, 100);
-    int status_ = 200;
-    bool held_ = false;
-    int port_ = 0;
+struct PictureServer : testing_support::HeldHttpServer {
+    PictureServer() : HeldHttpServer(R"(/social/([^/]+)/picture)", "image/png", PngBytes(100, 100)) {}
+    std::string baseUrl() const { return Url("/social"); }
 };
 
 struct Outcome {
@@ -215,7 +162,7 @@ TEST_P(RefusedAvatarTest, FailsOnALaterFrameWithoutAnyFurtherRequest) {
     StepTo(0.5);
     EXPECT_EQ(out->failures, 1);
     EXPECT_EQ(out->successes, 0);
-    EXPECT_EQ(server.requests(), c.requested ? 1u : 0u);
+    EXPECT_EQ(server.requests(), c.requested ? 1 : 0);
     EXPECT_EQ(Social::Instance().queries().size(), queriesBefore) << "no Graph path was built from it";
 }
 
@@ -279,7 +226,7 @@ TEST_F(AvatarDownloadTest, WithoutAUsablePictureAddressEveryDownloadFails) {
         Step(2);
         EXPECT_EQ(out->failures, 1) << base;
     }
-    EXPECT_EQ(server.requests(), 0u);
+    EXPECT_EQ(server.requests(), 0);
 }
 
 TEST(PictureAddressTest, TheShippedAddressIsALoopbackWhereNothingAnswers) {
