@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimationCurve.h"
+#include "content/scenes/UnlockOverlay.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -34,9 +33,6 @@ constexpr int kChampionshipScreenOrder = 10;
 constexpr float kRowWidth = 1000.0f;
 constexpr float kRowHeight = 200.0f;
 constexpr float kRowSpacing = 16.0f;
-constexpr float kUnlockSeconds = 0.8f;
-constexpr const char* kUnlockLock = "UnlockLock";
-constexpr const char* kUnlockTrigger = "unlock";
 
 using engine::ui::RectOf;
 
@@ -71,41 +67,18 @@ engine::Prefab TrackIconTemplate() {
                           }};
 }
 
-// A row's unlock: the trigger "unlock" plays a clip that fades the lock overlay out.
-std::shared_ptr<const engine::AnimatorController> UnlockController() {
-    static const auto controller = [] {
-        auto clip = engine::AnimationClip::Create("championship_unlock", kUnlockSeconds);
-        clip->SetCurve(kUnlockLock, engine::AnimatedProperty::GraphicAlpha,
-                       engine::AnimationCurve::Linear(0.0f, 1.0f, kUnlockSeconds, 0.0f));
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->name = "ChampionshipUnlock";
-        c->parameters.push_back({kUnlockTrigger, engine::AnimatorParameterType::Trigger});
-        c->states.push_back({"Idle",
-                             nullptr,
-                             1.0f,
-                             {},
-                             {{"Unlock", {{engine::AnimatorCondition::Mode::If, kUnlockTrigger, 0.0f}}}}});
-        c->states.push_back({"Unlock", clip, 1.0f, {}, {}});
-        return c;
-    }();
-    return controller;
-}
-
 // The one-time unlock animation of a reached championship, over the row's own lock overlay.
 void RowUnlock(engine::GameObject& root, ChampionshipItem& item, const engine::Handle<MenuBase>& screen) {
-    engine::RectTransform& lock = engine::ui::CreateStretched(kUnlockLock, root.transform());
-    lock.gameObject().AddComponent<engine::Image>()->SetRaycastTarget(false);
-    auto* animator = root.AddComponent<engine::Animator>();
-    animator->SetRuntimeAnimatorController(UnlockController());
+    const UnlockOverlay overlay = AddUnlockOverlay(root.transform());
     auto* unlock = root.AddComponent<UnlockChampionshipItem>();
     unlock->menu = screen;
     unlock->championshipItem = engine::Handle<ChampionshipItem>(&item);
-    unlock->animator = engine::Handle<engine::Animator>(animator);
-    unlock->animationClip = UnlockController()->FindState("Unlock")->clip;
-    unlock->objectLock = engine::Handle<engine::GameObject>(&lock.gameObject());
+    unlock->animator = engine::Handle<engine::Animator>(overlay.animator);
+    unlock->animationClip = overlay.clip;
+    unlock->objectLock = engine::Handle<engine::GameObject>(overlay.lock);
     unlock->isOneTime = true;
     unlock->prefsKey = "championship_unlock";
-    unlock->animationTrigger = kUnlockTrigger;
+    unlock->animationTrigger = UnlockOverlay::kTrigger;
 }
 
 // One row; the controller gives it its id, its controller and its screen.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/scenes/UnlockOverlay.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -22,6 +23,7 @@
 #include "game/menus/framework/BadgeRotationController.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/UiManager.h"
+#include "game/menus/framework/UnlockEventMenu.h"
 #include "game/services/localization/LocalizedLabels.h"
 #include "game/services/sound/ButtonClickFx.h"
 
@@ -122,6 +124,20 @@ engine::Button& OpenButton(engine::Transform& mainPanel) {
     return open;
 }
 
+// The door's unlock: once a period, when the main screen shows with the event open, the lock
+// over the door fades out.
+void DoorUnlock(engine::Button& door, UiManager& registry) {
+    const UnlockOverlay overlay = AddUnlockOverlay(door.transform());
+    auto* unlock = door.gameObject().AddComponent<UnlockEventMenu>();
+    unlock->menu = registry.mainMenu;
+    unlock->animator = engine::Handle<engine::Animator>(overlay.animator);
+    unlock->animationClip = overlay.clip;
+    unlock->objectLock = engine::Handle<engine::GameObject>(overlay.lock);
+    unlock->isOneTime = false;
+    unlock->prefsKey = "jump_event_unlock";
+    unlock->animationTrigger = UnlockOverlay::kTrigger;
+}
+
 // The badge: its button opens the difficulty list once the badge has started.
 void Badge(engine::Transform& parent, BadgeRotationController* badges) {
     engine::RectTransform& holder = engine::ui::CreateRect("JumpEventBadge", parent, {180.0f, 180.0f});
@@ -147,7 +163,9 @@ void Badge(engine::Transform& parent, BadgeRotationController* badges) {
 void CreateJumpEventDoor(UiManager& registry, engine::Transform& mainPanel, BadgeRotationController* badges) {
     EventLongestJumpController& controller = DifficultiesScreen();
     registry.eventLongestJumpController = engine::Handle<EventLongestJumpController>(&controller);
-    controller.eventButton = engine::Handle<engine::Button>(&OpenButton(mainPanel));
+    engine::Button& open = OpenButton(mainPanel);
+    controller.eventButton = engine::Handle<engine::Button>(&open);
+    DoorUnlock(open, registry);
     Badge(badges ? badges->transform() : mainPanel, badges);
 }
 

@@ -25,6 +25,7 @@
 #include "game/duel/jumpevent/JumpEventBadge.h"
 #include "game/menus/framework/MenuBase.h"
 #include "game/menus/framework/UiManager.h"
+#include "game/menus/framework/UnlockEventMenu.h"
 #include "sdk/timeservice/TimeService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StockProfile.h"
@@ -99,6 +100,12 @@ TEST_F(JumpEventDoorScene, TheRegistryHoldsTheControllerWiredToTheDoorsPieces) {
     EXPECT_GT(At<engine::Canvas>("JumpEventDifficulties")->sortingOrder(),
               At<engine::Canvas>("MainMenuScreen")->sortingOrder());
     EXPECT_LT(content::kJumpEventDifficultiesOrder, content::kJumpEventMenuOrder);
+    // The door's unlock runs on the main screen's show, over the door's own lock.
+    auto* unlock = At<UnlockEventMenu>(kOpenButton);
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->menu.Get(), At<MenuBase>("MainMenuScreen"));
+    EXPECT_EQ(unlock->objectLock.Get(), engine::FindByPath(std::string(kOpenButton) + "/UnlockLock"));
+    EXPECT_TRUE(unlock->animator && unlock->animationClip);
 }
 
 // The player's walk: the badge, the list, a difficulty.
