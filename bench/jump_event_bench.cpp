@@ -28,6 +28,7 @@
 #include "game/core/remote/FbRemoteConfig.h"
 #include "game/duel/jumpevent/EventLongestJumpController.h"
 #include "game/duel/jumpevent/JumpEventRewardsMarks.h"
+#include "game/duel/jumpevent/JumpGroundSearch.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void BM_MarkProbesFrame(benchmark::State& state) {
         for (int d : distances) {
             engine::RaycastHit hit;
             hits += engine::Physics::Raycast(lip + ahead * static_cast<float>(d), engine::Vector3::down(),
-                                             hit, JumpEventRewardsMarks::kProbeLength, marks->groundLayer);
+                                             hit, JumpGroundSearch::kProbeLength, marks->groundLayer);
         }
     }
     benchmark::DoNotOptimize(hits);
